@@ -1,0 +1,24 @@
+#include <gtest/gtest.h>
+#include "app/util.h"
+
+TEST(StrCompareNoCase, FoldsAsciiAndOrdersAsSignedBytes) {
+    struct Case { const char* a; const char* b; int want; } cases[] = {
+        {"Leaf", "LEAF", 0}, {"abc", "abd", -1}, {"b", "A", 1},
+        {"ab", "abc", -1}, {"", "", 0},
+        {"\xE9", "a", -1},  // a high byte is negative as a signed char
+        {nullptr, "a", 1}, {"a", nullptr, 1}, {nullptr, nullptr, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(strCompareNoCase(c.a, c.b), c.want) << (c.a ? c.a : "null") << " vs " << (c.b ? c.b : "null");
+}
+
+TEST(AppRandom, FollowsTheSharedGeneratorFromItsSeed) {
+    appRandom r;
+    uint32_t seed = 125423;
+    for (int i = 0; i < 5; ++i) {
+        seed = seed * 214013u + 2531011u;
+        EXPECT_EQ(r.next(), (int)((seed >> 16) & 0x7FFF));
+    }
+    appRandom a, b;
+    a.next();
+    EXPECT_NE(a.seed, b.seed);
+}
