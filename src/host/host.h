@@ -1,0 +1,112 @@
+// The platform layer: the only services the game takes from the machine it runs
+// on. Implemented on SDL2 for a real window, and as a headless host (no window,
+// no sound device, virtual clock) for replays and tests.
+//
+// The game was made for a handheld with a small fixed screen; the host emulates
+// that device screen (default 640 x 480, --screen WxH) inside a resizable window.
+#pragma once
+#include <cstdint>
+#include <cstddef>
+
+// Host message numbers delivered to the window procedure.
+enum {
+    HOST_MSG_DESTROY = 2,
+    HOST_MSG_SIZE = 5,
+    HOST_MSG_ACTIVATE = 6,
+    HOST_MSG_CLOSE = 16,
+    HOST_MSG_KEYDOWN = 256,
+    HOST_MSG_KEYUP = 257,
+    HOST_MSG_CHAR = 258,
+    HOST_MSG_TIMER = 275,
+    HOST_MSG_MOUSEMOVE = 512,
+    HOST_MSG_LBUTTONDOWN = 513,
+    HOST_MSG_LBUTTONUP = 514,
+    HOST_MSG_RBUTTONDOWN = 516,
+    HOST_MSG_RBUTTONUP = 517,
+    HOST_MSG_MBUTTONDOWN = 519,
+    HOST_MSG_MBUTTONUP = 520,
+    HOST_MSG_MOUSEWHEEL = 522,
+};
+
+// Virtual-key codes the game reacts to.
+enum {
+    VK_STYLUS = 1,
+    VK_BACK = 8,
+    VK_RETURN = 13,
+    VK_ESCAPE = 27,
+    VK_END = 35,
+    VK_HOME = 36,
+    VK_LEFT = 37,
+    VK_UP = 38,
+    VK_RIGHT = 39,
+    VK_DOWN = 40,
+    VK_DELETE = 46,
+};
+
+// Window procedure: (message, a, b) as the handheld's system would deliver them.
+// For mouse messages a holds the button flags (1 = left down) and b the window
+// point packed x low 16 bits, y high 16 bits, in device-screen pixels.
+typedef int (*hostWndProc)(int msg, intptr_t a, intptr_t b);
+
+// --- start-up options (parsed by the program entry, read by everyone) ---
+struct hostOptions {
+    const char* root = nullptr;       // --root DIR: program directory (data and written files)
+    int screenW = 640, screenH = 480; // --screen WxH: emulated device screen
+    bool headless = false;            // --headless: no window, no audio device, virtual clock
+    const char* script = nullptr;     // --script FILE: replay input
+    long steps = -1;                  // --steps N: end after N update steps (-1: no limit)
+    const char* recordAudio = nullptr;// --record-audio FILE.wav
+    bool fullscreen = false;
+    int scale = 0;                    // whole window scale factor, 0 = fit the desktop
+};
+const hostOptions& hostGetOptions();
+void hostSetOptions(const hostOptions& o);
+
+// --- clock ---
+uint32_t hostTicks();            // milliseconds; virtual in headless mode
+void hostSleep(uint32_t ms);     // no-op in headless mode
+
+// --- files and program path ---
+const char* hostProgramPath();   // full path of the program file (or root/"canopy" under --root)
+
+// --- message box: modal in a window, logged to stderr when headless ---
+int hostMessageBox(const char* text, const char* caption, int flags);
+
+// --- the window ---
+bool hostWindowCreate(const char* className, const char* title, int x, int y, int w, int h, bool caption);
+void hostWindowDestroy();
+bool hostWindowFind(const char* className, const char* title);  // another instance running?
+void hostWindowRaiseOther(const char* className, const char* title);
+void hostWindowSetStyle(bool caption);
+void hostWindowGetRect(int* x, int* y, int* w, int* h);
+void hostWindowMove(int x, int y, int w, int h);
+void hostWindowShow(bool show);
+int hostScreenWidth();           // the emulated device screen
+int hostScreenHeight();
+
+// --- bitmaps and presentation ---
+// A 16-bit RGB565 surface the game writes directly. Bottom-up surfaces store
+// screen row (h - 1 - r) in memory row r, as the handheld's bitmaps did.
+struct hostBitmap;
+hostBitmap* hostBitmapCreate(int w, int h, bool bottomUp, uint16_t** pixels);
+void hostBitmapDelete(hostBitmap* b);
+// Copies (srcW x srcH) from the bitmap's top-left, stretched to (dstW x dstH) at
+// the window's origin, onto the emulated device screen, and shows it.
+void hostStretchBlit(hostBitmap* b, int srcW, int srcH, int dstW, int dstH);
+
+// --- message loop ---
+// Runs until the window procedure returns nonzero from HOST_MSG_CLOSE handling or
+// hostQuit() is called; delivers a HOST_MSG_TIMER every 25 ms (exactly 25 virtual
+// ms per tick when headless, without sleeping) and the input messages.
+int hostRun(hostWndProc proc);
+void hostQuit();
+long hostStepCount();            // timer ticks delivered since hostRun started
+
+// --- wave output (22050 Hz, mono, signed 16-bit) ---
+// The callback runs on the audio thread each time a queued buffer has finished
+// playing (the handheld's "buffer done" message); in headless replays it runs on
+// the main thread, the right number of 256-sample buffers per 25 ms tick.
+typedef void (*hostWaveDone)(void* user);
+bool hostWaveOpen(int rate, int channels, int bits, hostWaveDone done, void* user);
+void hostWaveQueue(const int16_t* samples, int count);  // copies the samples
+void hostWaveClose();
