@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ui/wnd_services.h"
+#include "gr/sprite.h"
+#include "snd/snd.h"
 
 ieWnd::ieWnd()
     : parent(nullptr),
@@ -29,10 +30,10 @@ ieWnd::ieWnd()
 
 ieWnd::~ieWnd() {
     for (grSprite*& im : images) {
-        wndReleaseImage(im);
+        grReleaseSprite(im);
         im = nullptr;
     }
-    wndReleaseFont(font);
+    grReleaseSprite(font);
     font = nullptr;
     // Children go first to last; each removal re-clamps the selection.
     while (children[0]) RemoveChild(children[0]);
@@ -113,9 +114,9 @@ ieWnd* ieWnd::AddChild(ieWnd* child) {
     if (n >= WND_MAX_CHILDREN) return nullptr;
     selected = (int8_t)n;
     child->parent = this;
-    wndReleaseFont(child->font);
+    grReleaseSprite(child->font);
     child->font = font;
-    wndAddRefFont(font);
+    grAddRef(font);
     children[n] = child;
     children[n + 1] = nullptr;
     return child;
@@ -215,12 +216,16 @@ void ieWnd::Select(int index, int direction) {
     selected = -1;
 }
 
+static void playNamed(const char* name) {
+    if (name[0]) sndPlay(name, SNDTYPE_SOUND);
+}
+
 void ieWnd::StateSound(int from, int to) {
     if (from == to) return;
     if (from == WND_NORMAL && to == WND_ACTIVE)
-        wndPlaySound(sndNormalActive);
+        playNamed(sndNormalActive);
     else if (from == WND_ACTIVE && to == WND_PRESS)
-        wndPlaySound(sndActivePress);
+        playNamed(sndActivePress);
 }
 
 // Captions hold at most 127 characters; longer texts are cut there.
