@@ -15,16 +15,18 @@ struct pxIndexed {
     static uint16_t get(const uint8_t* s, uint32_t i, const uint16_t* pal) { return pal[s[i]]; }
 };
 
-// blend(s, d, a): per channel, d + (((s - d) * a) >> 8) keeping that channel's
-// bits of the two's-complement product; the three sums are added, not masked,
-// so a lowering channel may borrow from the one above. Computed on channel
-// values: the bits kept are bits 8.. of (sc - dc) * a, which fits in 16 bits.
+// blend(s, d, a): per channel, (d & M) + ((((s & M) - (d & M)) * a >> 8) & M)
+// on the two's-complement product; the three sums are OR-ed without masking
+// them again, so a lowering channel may set the lowest bit of the one above.
+// Computed on channel values: the bits kept are bits 8.. of (sc - dc) * a,
+// which fits in 16 bits, so the compiler can use 16-bit lanes.
 inline uint16_t pxBlend(uint16_t s, uint16_t d, unsigned a) {
     int16_t sa = (int16_t)a;
-    int16_t r = (int16_t)(((int16_t)((s >> 11) - (d >> 11)) * sa) >> 8) & 31;
-    int16_t g = (int16_t)(((int16_t)(((s >> 5) & 63) - ((d >> 5) & 63)) * sa) >> 8) & 63;
-    int16_t b = (int16_t)(((int16_t)((s & 31) - (d & 31)) * sa) >> 8) & 31;
-    return (uint16_t)(d + (r << 11) + (g << 5) + b);
+    uint16_t dr = d >> 11, dg = (d >> 5) & 63, db = d & 31;
+    uint16_t r = (uint16_t)(((int16_t)((s >> 11) - dr) * sa) >> 8) & 31;
+    uint16_t g = (uint16_t)(((int16_t)(((s >> 5) & 63) - dg) * sa) >> 8) & 63;
+    uint16_t b = (uint16_t)(((int16_t)((s & 31) - db) * sa) >> 8) & 31;
+    return (uint16_t)((dr + r) << 11 | (dg + g) << 5 | (db + b));
 }
 
 struct pxCopy {
