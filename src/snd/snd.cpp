@@ -11,7 +11,8 @@
 #include "app/mem.h"
 #include "app/util.h"
 #include "res/file.h"
-#include <cmath>
+#include "res/ini.h"
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -363,7 +364,7 @@ void sndStopType(int type) {
 void sndStart(sndEntry* e, int loop) {
     if (!e) return;
     Lock lock(dibLock());
-    if (loop >= 0) e->flags = (e->flags & ~SND_LOOP) | (loop ? SND_LOOP : 0);
+    if (loop >= 0) e->flags = (e->flags & ~SND_LOOP) | (loop ? (uint32_t)SND_LOOP : 0u);
     sndSample* s = asSample(e);
     if (!s || s->channel < 0) return;
     dibPlay(s->channel, s->stream ? 1 : (e->flags & SND_LOOP) != 0);
