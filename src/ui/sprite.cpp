@@ -44,7 +44,8 @@ int ieText::Draw() {
                     break;
                 }
                 if (e >= len) {
-                    end = consumed = e - start;
+                    end = e;
+                    consumed = e - start;
                     break;
                 }
                 pos = e + 1;

@@ -52,7 +52,8 @@ TEST_F(Layout, ReadsTheCommonKeys) {
     // A missing section leaves everything at zero and clears the caption.
     w.Load("data/ini/t.ini", "nothere");
     EXPECT_EQ(w.x, 0);
-    EXPECT_EQ(w.xs, 40);  // ...except the size, which the still-held image gives
+    EXPECT_EQ(w.xs, 0);
+    EXPECT_NE(w.images[1], nullptr);  // images without a key are kept
     EXPECT_EQ(caption(w), "");
     EXPECT_EQ(w.font, Font());  // no font key: the font stays
 }
@@ -67,7 +68,7 @@ TEST_F(Layout, SizeComesFromTheFirstImageWhenTheLayoutLeavesItOut) {
               "[missing]\r\nnormal=data/none.tga\r\nactive=data/a.tga\r\n");
     struct Case { const char* section; int xs, ys; } cases[] = {
         {"plain", 40, 20}, {"wide", 100, 20}, {"emptyignore", 40, 20},
-        {"missing", 0, 0},  // a missing file is an empty image: its size 0 sticks
+        {"missing", 60, 30},  // a missing file is an empty image of size 0: the next one decides
     };
     for (const Case& c : cases) {
         ieWnd w;

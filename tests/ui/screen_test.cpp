@@ -49,6 +49,7 @@ protected:
                   "[back]\r\nx=100\r\ny=170\r\nxs=120\r\nys=30\r\n");
         WriteSolidTga("data/menufont.tga", 10, 20, kRed);
         WriteSolidTga("data/gamefont.tga", 10, 20, kRed);
+        Font();  // "options" names it
         appMenuFont = grGetFont("data/menufont.tga");
         appGameFont = grGetFont("data/gamefont.tga");
     }
@@ -63,7 +64,6 @@ protected:
 }  // namespace
 
 TEST_F(Screen, AddControlGivesFontStateAndBandOffset) {
-    Font();
     TestPage page(kFile, "back");
     ASSERT_EQ(page.ChildCount(), 5);
     ieWnd* play = page.FindChild("PLAY");

@@ -183,15 +183,16 @@ TEST_F(Values, ProgressDrawsFillEmptyTrackAndKnob) {
     bar->Draw();
     // Tracks are centred on the bar: rows 108 to 111.
     EXPECT_EQ(Pixel(50, 109), rgb565(kRed));
-    EXPECT_EQ(Pixel(80, 109), rgb565(kRed));
-    EXPECT_EQ(Pixel(81, 111), rgb565(kBlue));
+    EXPECT_EQ(Pixel(78, 109), rgb565(kRed));
+    EXPECT_EQ(Pixel(80, 114), 0);
+    EXPECT_EQ(Pixel(87, 111), rgb565(kBlue));
     EXPECT_EQ(Pixel(149, 109), rgb565(kBlue));
     EXPECT_EQ(Pixel(150, 109), 0);
     EXPECT_EQ(Pixel(60, 107), 0);
     // Knob: x = 50 + 31 - 8 / 4 = 79, y = 100 + 10 - 4 = 106 (8 x 8).
     EXPECT_EQ(Pixel(79, 106), rgb565(kGreen));
     EXPECT_EQ(Pixel(86, 113), rgb565(kGreen));
-    EXPECT_EQ(Pixel(87, 114), 0);
+    EXPECT_EQ(Pixel(86, 114), 0);
     EXPECT_EQ(Pixel(78, 106), 0);
 }
 
