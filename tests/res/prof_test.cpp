@@ -230,7 +230,7 @@ TEST_F(Prof, KilledSaveLeavesTheOldOrTheNewFile) {
             }
         }
         seed = seed * 1103515245u + 12345u;
-        usleep(1000 + (seed >> 8) % 40000);
+        usleep(1000 + (seed >> 8) % 120000);
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -238,7 +238,8 @@ TEST_F(Prof, KilledSaveLeavesTheOldOrTheNewFile) {
         ASSERT_TRUE(now == small || now == big) << "round " << round << ": " << now.size() << " bytes";
         (now == small ? sawSmall : sawBig)++;
     }
-    EXPECT_GT(sawSmall + sawBig, 0);
-    std::printf("old %d new %d\n", sawSmall, sawBig);
+    // Kills landed after completed saves of both versions, not only before the first.
+    EXPECT_GT(sawSmall, 0);
+    EXPECT_GT(sawBig, 0);
     RecordProperty("old_or_new", std::to_string(sawSmall) + "/" + std::to_string(sawBig));
 }
