@@ -2,6 +2,7 @@
 #include "snd/snd_fixture.h"
 #include "snd/stream.h"
 #include "res/file.h"
+#include "app/mem.h"
 #include <cstring>
 #include <memory>
 
@@ -42,7 +43,9 @@ TEST_F(StreamTest, FactoryGoesByTheExtension) {
     for (const Case& c : cases) {
         StreamPtr s(sndOpenStream(c.name));
         EXPECT_EQ(s != nullptr, c.ogg) << c.name;
-        if (s) EXPECT_NE(dynamic_cast<sndOggStream*>(s.get()), nullptr);
+        if (s) {
+            EXPECT_NE(dynamic_cast<sndOggStream*>(s.get()), nullptr);
+        }
     }
 }
 
