@@ -312,19 +312,21 @@ TEST_F(LibTest, ATrackThatDoesNotLoopPlaysOutItsRingThenStops) {
     sndSample* s = sample(e);
     ASSERT_NE(s->stream, nullptr);
     int buffers = 0;
-    std::vector<int16_t> last;
     while (IsPlay(e) && buffers < 1000) {
-        last = FakeDevice::lastBuffer();
         FakeDevice::done();
         ++buffers;
     }
-    // 160,000 bytes at 742 a buffer: 216 buffers, one more if the ring's wrap
-    // cost a frame.
+    // 160,000 bytes at 742 a buffer: the mixer reaches the end in the 216th
+    // buffer (one more if the ring's wrap cost it a frame), and only then stops.
     EXPECT_GE(buffers, 216);
     EXPECT_LE(buffers, 217);
-    bool sound = false;
-    for (int16_t v : last) sound |= v != 0;
-    EXPECT_TRUE(sound) << "the end of the track was heard";
+    std::vector<int16_t> last = FakeDevice::lastBuffer();
+    int heard = 0;
+    while (heard < 256 && last[heard] != 0) ++heard;
+    // The last 236 frames of the track take 236 x 256 / 371 = 163 samples; the
+    // rest of the ring holds silence.
+    EXPECT_NEAR(heard, 163, 2);
+    for (int i = heard; i < 256; ++i) ASSERT_EQ(last[i], 0) << i;
     EXPECT_FALSE(e->flags & (SND_QUANT | SND_PLAYING));
     sndPlay(nullptr);
     EXPECT_EQ(sndFind(name), nullptr);
