@@ -105,12 +105,11 @@ int fileSave(const char* name, const void* data, int n) {
     if (!name || !*name || n < 0 || (n > 0 && !data)) return 0;
     std::string path = filePath(name);
     if (path.empty()) return 0;
-    std::string tmp = path + ".XXXXXX";
-    int fd = mkstemp(&tmp[0]);
+    // One fixed temporary name per file: a save killed half-way leaves at most
+    // this one stray file, which the next save reuses.
+    std::string tmp = path + ".tmp";
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return 0;
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
     const char* p = (const char*)data;
     int left = n;
     bool ok = true;
