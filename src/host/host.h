@@ -110,3 +110,17 @@ typedef void (*hostWaveDone)(void* user);
 bool hostWaveOpen(int rate, int channels, int bits, hostWaveDone done, void* user);
 void hostWaveQueue(const int16_t* samples, int count);  // copies the samples
 void hostWaveClose();
+
+// --- replay scripts ---
+// "shot FILE.png" and "dump FILE" are carried out by the subsystems that own the
+// back buffer and the game; they register a handler for the command here. The
+// handler gets the rest of the line and returns false on failure (the replay
+// then stops with an error). A script naming a command nobody registered is
+// refused before the run starts.
+typedef bool (*hostScriptHook)(const char* arg);
+void hostSetScriptHook(const char* command, hostScriptHook fn);
+// Turns a script's back-buffer point into the window point that the window
+// procedure's stylus translation maps back to it. The default assumes an
+// unturned 320 x 240 picture filling the device screen; the host window
+// registers the real inverse once it knows the orientation.
+void hostSetScriptPointMap(void (*map)(int bx, int by, int* wx, int* wy));
