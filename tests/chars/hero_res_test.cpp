@@ -11,6 +11,7 @@
 #include "app/mem.h"
 #include "chars/hero.h"
 #include "gr/blit.h"
+#include "gr/font.h"
 #include "gr/sprite.h"
 #include "res/ini.h"
 #include "temp_root.h"
