@@ -1,0 +1,6 @@
+#include "art.h"
+void genBonuses() {}
+void genEffects() {}
+void genMiniLeaves() {}
+void genHero() {}
+void genUi() {}
