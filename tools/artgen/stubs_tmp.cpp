@@ -1,4 +1,2 @@
 #include "art.h"
-void genMiniLeaves() {}
-void genHero() {}
 void genUi() {}
