@@ -13,6 +13,8 @@ void genEffects();    // glow, flash, fire, burnt leaf, explosion debris, star, 
 void genMiniLeaves(); // mini leaves and minileaf.ini
 void genHero();       // hero strips, hero.ini and the speech bubble
 void genUi();         // UI kit: backgrounds, panels, buttons, bars, pictures
+// Preview only: sample screens composed from the written files.
+void genMocks(const std::string& previewDir);
 
 // Writes a PNG preview (scaled by `zoom`, on a checkerboard) into the preview
 // folder when one was given on the command line; does nothing otherwise.

@@ -58,7 +58,7 @@ void glossyLeaf(Canvas& c, int kind, double r, Col base, Col outline, double out
     leafPath(cr, kind, C, C, r, kTurn[kind]);
     strokeCol(cr, outline, outlineW * 2, true);
     cairo_pattern_t* p = cairo_pattern_create_linear(C - r, C - r, C + r, C + r);
-    Col a = lighten(base, 0.35), b = darken(base, 0.22);
+    Col a = lighten(base, 0.12), b = darken(base, 0.3);
     cairo_pattern_add_color_stop_rgba(p, 0, a.r, a.g, a.b, 1);
     cairo_pattern_add_color_stop_rgba(p, 1, b.r, b.g, b.b, 1);
     cairo_set_source(cr, p);
@@ -69,8 +69,8 @@ void glossyLeaf(Canvas& c, int kind, double r, Col base, Col outline, double out
     setCol(cr, withA(darken(base, 0.45), 0.8));
     leafVeins(cr, kind, C, C, r, kTurn[kind], 0.8);
     // Sheen on the upper left.
-    cairo_arc(cr, C - r * 0.55, C - r * 0.6, r * 0.6, 0, 2 * M_PI);
-    setCol(cr, hex(0xffffff, 0.2));
+    cairo_arc(cr, C - r * 0.55, C - r * 0.6, r * 0.55, 0, 2 * M_PI);
+    setCol(cr, hex(0xffffff, 0.14));
     cairo_fill(cr);
     cairo_restore(cr);
     setCol(cr, outline);
@@ -84,15 +84,15 @@ void drawSet(Canvas& c, int set, int kind) {
     switch (set) {
         case 1: {  // glossy leaves in pale bubbles
             plateShape(cr, 0);
-            fillRGrad(cr, C - 4, C - 5, C + 4, lighten(k, 0.94), lighten(k, 0.62), true);
-            strokeCol(cr, darken(k, 0.35), 1.2);
-            emblemShadow(c, kind, er, 0.6, 1.3, hex(0x000000, 0.45), 2);
-            glossyLeaf(c, kind, er, k, darken(k, 0.65), 0.55);
+            fillRGrad(cr, C - 4, C - 5, C + 4, mix(hex(0xfffcf0), k, 0.12), mix(hex(0xe8e0c8), k, 0.38), true);
+            strokeCol(cr, darken(k, 0.45), 1.2);
+            emblemShadow(c, kind, er * 1.06, 0.6, 1.3, hex(0x000000, 0.45), 2);
+            glossyLeaf(c, kind, er * 1.06, k, darken(k, 0.65), 0.6);
             cairo_save(cr);
             cairo_arc(cr, C, C, C - 0.6, 0, 2 * M_PI);
             cairo_clip(cr);
-            cairo_arc(cr, C - 2, C - 15, 10, 0, 2 * M_PI);
-            setCol(cr, hex(0xffffff, 0.3));
+            cairo_arc(cr, C - 2, C - 17, 10, 0, 2 * M_PI);
+            setCol(cr, hex(0xffffff, 0.35));
             cairo_fill(cr);
             cairo_restore(cr);
             break;

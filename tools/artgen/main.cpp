@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     genHero();
     genUi();
     doneFaces();
+    if (!gPreview.empty()) genMocks(gPreview);
     std::string list;
     for (const std::string& f : gOut.files) list += f + "\n";
     std::string path = gOut.root + "/manifest.txt";

@@ -90,8 +90,8 @@ void fieldDraw(Canvas& c, double x, double w, double h, int s, double r) {
 void promptDraw(Canvas& c, double x, double w, double h, int, double r) {
     cairo_t* cr = c.cr;
     roundRect(cr, x + 1, 1, w - 2, h - 2, r);
-    strokeCol(cr, hex(0x6a4a20), 1.2, true);
-    fillVGrad(cr, 1, h - 1, hex(0xfffbe8, 0.95), hex(0xf0e0b0, 0.95));
+    strokeCol(cr, hex(0xd8b070), 1.2, true);
+    fillVGrad(cr, 1, h - 1, hex(0x4a3018, 0.93), hex(0x2a1a0a, 0.93));
 }
 
 void pillDraw(Canvas& c, double x, double w, double h, int s, double r) { pill(c, x, w, h, s, r); }
@@ -255,16 +255,22 @@ void bgGame() {
     strokeCol(cr, hex(0x3a2410), 2, true);
     setCol(cr, hex(0x1a1008, 0.75));
     cairo_fill(cr);
-    // Plaques for the score and the move count on the right.
-    for (int i = 0; i < 2; ++i) {
-        double y = 4 + i * 25;
-        roundRect(cr, 229, y, 87, 21, 6);
+    // Plaques on the right: the score across the column, the move count beside
+    // room for the menu button (x 275-318, y 28-50).
+    struct Plaque { double x, y, w; } pl[2] = {{229, 4, 87}, {229, 29, 44}};
+    for (const Plaque& q : pl) {
+        roundRect(cr, q.x, q.y, q.w, 21, 6);
         strokeCol(cr, hex(0x3a2410), 2, true);
-        fillVGrad(cr, y, y + 21, hex(0x7a4a20, 0.92), hex(0x4a2a10, 0.92));
-        roundRect(cr, 232, y + 3, 81, 15, 4);
+        fillVGrad(cr, q.y, q.y + 21, hex(0x7a4a20, 0.92), hex(0x4a2a10, 0.92));
+        roundRect(cr, q.x + 3, q.y + 3, q.w - 6, 15, 4);
         setCol(cr, hex(0x000000, 0.3));
         cairo_fill(cr);
     }
+    // A small leaf marks the move counter.
+    leafPath(cr, 3, 238, 39.5, 5.5, 0.2);
+    strokeCol(cr, hex(0x143008), 1.2, true);
+    setCol(cr, hex(0x8ee05a));
+    cairo_fill(cr);
     outTga24("data/ui/bg_game.tga", c.s);
     previewSheet("bg_game", c.s, 2);
 }
@@ -447,8 +453,8 @@ void smallParts() {
     // Name plate.
     Canvas pl(120, 20);
     roundRect(pl.cr, 1, 1, 118, 18, 6);
-    strokeCol(pl.cr, hex(0x4a2a10), 1.6, true);
-    fillVGrad(pl.cr, 1, 19, hex(0xfff6dc, 0.95), hex(0xe2cc9c, 0.95));
+    strokeCol(pl.cr, hex(0xc89a50), 1.6, true);
+    fillVGrad(pl.cr, 1, 19, hex(0x5a3a1c, 0.95), hex(0x2e1c0c, 0.95));
     outTga32("data/ui/plate.tga", pl.s);
 }
 
