@@ -103,9 +103,13 @@ protected:
     void expectStrip(const std::string& name, int w, int frameH, int frames) {
         Tga t = tga(name);
         ASSERT_TRUE(t.ok) << name << ": " << t.problem;
-        if (w) EXPECT_EQ(t.w, w) << name;
+        if (w) {
+            EXPECT_EQ(t.w, w) << name;
+        }
         EXPECT_EQ(t.h % frames, 0) << name << " does not split into " << frames << " frames";
-        if (frameH) EXPECT_EQ(t.h, frameH * frames) << name;
+        if (frameH) {
+            EXPECT_EQ(t.h, frameH * frames) << name;
+        }
     }
 };
 
@@ -219,8 +223,9 @@ TEST_F(Content, FontsHaveTheirBandsAndMetrics) {
             EXPECT_LE(r[2] + gh, gh) << c.base << " glyphs sit in band 0";
         }
         for (char ch : std::string("+0123456789")) EXPECT_TRUE(codes.count(ch)) << c.base << " lacks " << ch;
-        if (c.letters)
+        if (c.letters) {
             for (int ch = 33; ch < 127; ++ch) EXPECT_TRUE(codes.count(ch)) << c.base << " lacks " << (char)ch;
+        }
     }
 }
 

@@ -228,8 +228,10 @@ void drawSet(Canvas& c, int set, int kind) {
 }  // namespace
 
 Col kindColour(int kind) {
-    static const uint32_t c[8] = {0xe0382a, 0xf58a1a, 0xf6d21c, 0x58c02c,
-                                  0x2f78e8, 0x9848d8, 0xf268aa, 0xe6f2f8};
+    // Hues apart for everyone, and brightness steps apart for players who see
+    // no colour: purple, blue, red, green, orange, pink, yellow, white.
+    static const uint32_t c[8] = {0xf04030, 0xf8961c, 0xf8d820, 0x50b82a,
+                                  0x2468d8, 0x6a2aa8, 0xff98cc, 0xeef6fa};
     return hex(c[kind & 7]);
 }
 

@@ -118,9 +118,9 @@ void holly(cairo_t* cr) {
         for (int i = 0; i <= spikes * 2; ++i) {
             double u = (double)i / (spikes * 2);
             double y = -1.0 + 2.0 * u;
-            double w = 0.62 * std::sin(M_PI * u);
+            double w = 0.7 * std::sin(M_PI * u);
             bool tip = i % 2 == 1;
-            double x = tip ? w + 0.3 * std::sin(M_PI * u) : w * 0.6;
+            double x = tip ? w + 0.32 * std::sin(M_PI * u) : w * 0.42;
             if (side == 1) {
                 x = -x;
                 y = -y;
