@@ -314,3 +314,41 @@ TEST_F(Content, ArtGuideNamesOnlyExistingFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// Two runs of the generator write the same files byte for byte, so the packs
+// (and every screenshot taken from them) only change when a recipe changes.
+TEST(ContentGenerator, IsDeterministic) {
+    std::string dirs[2];
+    for (std::string& d : dirs) {
+        char tmpl[] = "/tmp/canopy-art-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        d = tmpl;
+        std::string cmd = std::string(CANOPY_BUILD_DIR) + "/canopy-artgen '" + d + "/out'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    std::string manifest = slurp(dirs[0] + "/out/manifest.txt");
+    EXPECT_EQ(manifest, slurp(dirs[1] + "/out/manifest.txt"));
+    std::istringstream lines(manifest);
+    std::string name;
+    int files = 0;
+    while (std::getline(lines, name)) {
+        std::string a = slurp(dirs[0] + "/out/" + name);
+        EXPECT_FALSE(a.empty()) << name;
+        EXPECT_TRUE(a == slurp(dirs[1] + "/out/" + name)) << name << " differs between two runs";
+        ++files;
+    }
+    EXPECT_GT(files, 200);
+    for (const std::string& d : dirs) {
+        std::string cmd = "rm -rf '" + d + "'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+    }
+}
