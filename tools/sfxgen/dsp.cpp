@@ -16,18 +16,28 @@ void mixInto(Buffer& dst, const Buffer& src, int offset, float gain) {
     for (size_t i = 0; i < src.size(); i++) dst[offset + i] += gain * src[i];
 }
 
+// Harmonics by the Chebyshev recurrence sin(kx) = 2 cos(x) sin((k-1)x) -
+// sin((k-2)x): one sine and one cosine per sample instead of one per harmonic.
+static double harmonicSum(double phase, int n, int stride) {
+    double x = kTwoPi * phase, c2 = 2 * std::cos(x);
+    double prev = 0, cur = std::sin(x), s = 0;
+    for (int k = 1; k <= n; k++) {
+        if ((k - 1) % stride == 0) s += cur / k;
+        double next = c2 * cur - prev;
+        prev = cur;
+        cur = next;
+    }
+    return s;
+}
+
 float sawBL(double phase, double hz, int maxHarmonics) {
     int n = std::min(maxHarmonics, (int)((kRate / 2 - 200) / std::max(hz, 1.0)));
-    double s = 0;
-    for (int k = 1; k <= n; k++) s += std::sin(kTwoPi * k * phase) / k;
-    return (float)(s * 0.55);
+    return (float)(harmonicSum(phase, n, 1) * 0.55);
 }
 
 float squareBL(double phase, double hz, int maxHarmonics) {
     int n = std::min(maxHarmonics, (int)((kRate / 2 - 200) / std::max(hz, 1.0)));
-    double s = 0;
-    for (int k = 1; k <= n; k += 2) s += std::sin(kTwoPi * k * phase) / k;
-    return (float)(s * 0.8);
+    return (float)(harmonicSum(phase, n, 2) * 0.8);
 }
 
 Level measure(const Buffer& b) {

@@ -431,6 +431,12 @@ std::vector<Effect> renderEffects() {
         double gain = l.rms > 0 ? kTargetRms * std::pow(10.0, r.trimDb / 20) / l.rms : 0;
         if (l.peak * gain > kPeakCeiling) gain = kPeakCeiling / l.peak;
         for (float& s : e.pcm) s *= (float)gain;
+        // Bell and reverb tails ring on far below what 8 bits can hold; cut
+        // them where they fall under half a step and fade the cut.
+        size_t last = e.pcm.size();
+        while (last > 0 && std::fabs(e.pcm[last - 1]) * 127 < 0.5f) last--;
+        e.pcm.resize(std::min(e.pcm.size(), last + samples(0.01)));
+        fadeEnds(e.pcm, 0, 0.01);
         out.push_back(std::move(e));
     }
     return out;

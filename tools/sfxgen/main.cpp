@@ -28,7 +28,7 @@ constexpr float kOggEffectScale = 0.5f;
 // of the 16-bit output), peaks held below kMusicPeak.
 constexpr double kMusicRms = 0.09;
 constexpr double kMusicPeak = 0.5;
-constexpr float kMusicQuality = 0.1f;
+constexpr float kMusicQuality = 0.4f;
 constexpr float kEffectQuality = 0.3f;
 
 double dbfs(double x) { return x > 0 ? 20 * std::log10(x) : -999; }

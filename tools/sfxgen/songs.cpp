@@ -35,7 +35,7 @@ void playMenu(const Song& s, const std::vector<Chord>& chords, const std::vector
         v.push_back(v[0] + 12);
         for (int k = 0; k < c.length / 2; k++) {
             int p = v[arp[k % 8] % v.size()];
-            epiano(keys, s.sampleAt(c.start + 2 * k), noteHz(p), k % 4 == 0 ? 0.11f : 0.08f, 2 * sx * 1.5);
+            epiano(keys, s.sampleAt(c.start + 2 * k), noteHz(p), k % 4 == 0 ? 0.13f : 0.1f, 2 * sx * 1.5);
         }
         for (int p : voice(c, 57)) pad(padBus, s.sampleAt(c.start), noteHz(p), 0.05f, c.length * sx, 1100);
         int r = bassNote(c, 36);
@@ -57,25 +57,25 @@ void playGame(const Song& s, const std::vector<Chord>& chords, const std::vector
     double sx = s.sixteenthSeconds();
     Buffer lead, keys, padBus, low, perc;
     for (const Note& n : melody) {
-        pluckLead(lead, s.sampleAt(n.start), noteHz(n.midi), 0.24f, n.length * sx * 0.9);
+        pluckLead(lead, s.sampleAt(n.start), noteHz(n.midi), 0.32f, n.length * sx * 0.9);
         bool middle = n.start >= 8 * 16 && n.start < 16 * 16;
         if (middle) bell(lead, s.sampleAt(n.start), noteHz(n.midi + 12), 0.05f, 0.15);
     }
     for (const Chord& c : chords) {
         std::vector<int> v = voice(c, 67);
         for (int k = 2; k < c.length; k += 4)
-            for (int p : v) mallet(keys, s.sampleAt(c.start + k), noteHz(p), 0.06f, 0.12);
+            for (int p : v) mallet(keys, s.sampleAt(c.start + k), noteHz(p), 0.08f, 0.12);
         int r = bassNote(c, 36);
         static const int bounce[4] = {0, 12, 7, 12};
         for (int k = 0; k < c.length / 2; k++)
-            bass(low, s.sampleAt(c.start + 2 * k), noteHz(r + bounce[k % 4]), k % 2 ? 0.2f : 0.3f, 1.6 * sx);
+            bass(low, s.sampleAt(c.start + 2 * k), noteHz(r + bounce[k % 4]), k % 2 ? 0.15f : 0.22f, 1.6 * sx);
         bool middle = c.start >= 8 * 16 && c.start < 16 * 16;
         if (middle)
             for (int p : voice(c, 60)) pad(padBus, s.sampleAt(c.start), noteHz(p), 0.045f, c.length * sx, 1500);
     }
-    drums(s, s.bars, "x...x...x...x...", perc, [](Buffer& b, int at, float a, int) { kick(b, at, 0.4f * a); });
-    drums(s, s.bars, "....x.......x...", perc, [](Buffer& b, int at, float a, int k) { clap(b, at, 0.2f * a, k); });
-    drums(s, s.bars, "..x...x...x...xo", perc, [](Buffer& b, int at, float a, int k) { hat(b, at, 0.1f * a, 0.03, k); });
+    drums(s, s.bars, "x...x...x...x...", perc, [](Buffer& b, int at, float a, int) { kick(b, at, 0.3f * a); });
+    drums(s, s.bars, "....x.......x...", perc, [](Buffer& b, int at, float a, int k) { clap(b, at, 0.16f * a, k); });
+    drums(s, s.bars, "..x...x...x...xo", perc, [](Buffer& b, int at, float a, int k) { hat(b, at, 0.08f * a, 0.03, k); });
     drums(s, s.bars, "o.o.o.o.o.o.o.o.", perc, [](Buffer& b, int at, float a, int k) { shaker(b, at, 0.04f * a, k + 5); });
     addBus(dry, send, lead, 1.0f, 0.3f);
     addBus(dry, send, keys, 1.0f, 0.25f);
@@ -91,23 +91,23 @@ void playBonus(const Song& s, const std::vector<Chord>& chords, const std::vecto
     double sx = s.sixteenthSeconds();
     Buffer lead, keys, padBus, low, perc;
     for (const Note& n : melody) {
-        bell(lead, s.sampleAt(n.start), noteHz(n.midi), 0.17f, 0.12 + 0.03 * n.length);
-        mallet(lead, s.sampleAt(n.start), noteHz(n.midi - 12), 0.13f, 0.1 + 0.02 * n.length);
+        bell(lead, s.sampleAt(n.start), noteHz(n.midi), 0.24f, 0.12 + 0.03 * n.length);
+        mallet(lead, s.sampleAt(n.start), noteHz(n.midi - 12), 0.17f, 0.1 + 0.02 * n.length);
     }
     static const int arp[4] = {0, 1, 2, 3};
     for (const Chord& c : chords) {
         std::vector<int> v = voice(c, 72);
         v.push_back(v[0] + 12);
         for (int k = 0; k < c.length / 2; k++)
-            epiano(keys, s.sampleAt(c.start + 2 * k), noteHz(v[arp[k % 4] % v.size()]), 0.06f, 2 * sx);
+            epiano(keys, s.sampleAt(c.start + 2 * k), noteHz(v[arp[k % 4] % v.size()]), 0.07f, 2 * sx);
         for (int p : voice(c, 64)) pad(padBus, s.sampleAt(c.start), noteHz(p), 0.04f, c.length * sx, 2200);
         int r = bassNote(c, 38);
         for (int k = 0; k < c.length / 2; k++)
-            bass(low, s.sampleAt(c.start + 2 * k), noteHz(r + (k % 2 ? 12 : 0)), k % 2 ? 0.2f : 0.3f, 1.5 * sx);
+            bass(low, s.sampleAt(c.start + 2 * k), noteHz(r + (k % 2 ? 12 : 0)), k % 2 ? 0.15f : 0.22f, 1.5 * sx);
     }
-    drums(s, s.bars, "x...x...x...x...", perc, [](Buffer& b, int at, float a, int) { kick(b, at, 0.38f * a); });
-    drums(s, s.bars, "....x.......x...", perc, [](Buffer& b, int at, float a, int k) { clap(b, at, 0.2f * a, k); });
-    drums(s, s.bars, "o.x.o.x.o.x.o.xo", perc, [](Buffer& b, int at, float a, int k) { hat(b, at, 0.08f * a, 0.025, k); });
+    drums(s, s.bars, "x...x...x...x...", perc, [](Buffer& b, int at, float a, int) { kick(b, at, 0.28f * a); });
+    drums(s, s.bars, "....x.......x...", perc, [](Buffer& b, int at, float a, int k) { clap(b, at, 0.16f * a, k); });
+    drums(s, s.bars, "o.x.o.x.o.x.o.xo", perc, [](Buffer& b, int at, float a, int k) { hat(b, at, 0.07f * a, 0.025, k); });
     addBus(dry, send, lead, 1.0f, 0.35f);
     addBus(dry, send, keys, 1.0f, 0.35f);
     addBus(dry, send, padBus, 1.0f, 0.3f);
