@@ -1,0 +1,23 @@
+// Memory, the diagnostics log "gerr.log" and the player-visible message box.
+#pragma once
+#include <cstddef>
+
+// n bytes from the heap, uncleared; null (and a log line) on failure.
+void* memAlloc(size_t n);
+// Releases a block from memAlloc, fileLoad or fileUnpack. Blocks that belong to
+// a loaded pack entry stay until their last user lets go. Null does nothing.
+void memFree(void* p);
+
+// printf-style line into "gerr.log" beside the program. The log is opened
+// (truncated, with the build banner first) on the first message of a run.
+// Messages carry their own "\n".
+void errPrint(const char* fmt, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+// Closes the log (tests use it to start a fresh run; the game never calls it).
+void errClose();
+
+// Modal message box with one OK button (flags 0); logged to stderr when headless.
+int sysMessageBox(const char* text, const char* caption, int flags);

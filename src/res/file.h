@@ -1,0 +1,67 @@
+// Files beside the program and the pack archives that are searched first.
+//
+// Names are relative to the program's directory with forward slashes
+// ("data/ini/first.ini"). Entries and disk files whose names end in 'z' hold
+// z-format data (16-byte header, then a zlib stream) and are inflated on load.
+#pragma once
+#include <cstdio>
+#include <cstdint>
+
+// Table limits. What does not fit is refused rather than stored.
+enum {
+    FILE_MAX_PACKS = 3,
+    FILE_MAX_ENTRIES = 400,
+    FILE_NAME_LEN = 44,          // entry names of at most 43 characters
+    FILE_PATH_LEN = 260,         // paths of at most 259 characters
+    FILE_MAX_USES = 255,         // outstanding loads of one entry
+    FILE_MAX_LENGTH = 0xFFFFFF,  // entry and pack lengths (24 bits)
+    FILE_MAX_UNPACKED = 64 << 20 // largest uncompressed size a z block may state
+};
+
+// programDirectory + "/" + name in one shared buffer, valid until the next call.
+// Names that would not fit give an empty path (which opens nothing).
+const char* filePath(const char* name);
+
+// mode 1 read, 2 create/truncate for writing, anything else read+write existing.
+FILE* fileOpen(const char* name, int mode);
+int fileClose(FILE* f);
+void fileSeek(FILE* f, long offset);
+long fileSize(FILE* f);
+int fileRead(FILE* f, void* p, int n);
+int fileWrite(FILE* f, const void* p, int n);
+
+// Whole file into memory: pack entries first, then the disk. Returns the length
+// and sets *data (release it with memFree), or 0 with *data null.
+int fileLoad(const char* name, void** data);
+template <class T> inline int fileLoad(const char* name, T** data) {
+    void* p = nullptr;
+    int n = fileLoad(name, &p);
+    *data = (T*)p;
+    return n;
+}
+
+// Replaces the file with n bytes (n = 0 leaves it empty). The old file is
+// swapped for the new one atomically: a crash leaves one or the other, never a
+// partial file. Returns the count written, 0 on failure.
+int fileSave(const char* name, const void* data, int n);
+
+// Opens a pack and registers its entries (earlier packs win on equal names).
+// Returns 1 when the pack is in the table, 0 when it was refused.
+int fileOpenPack(const char* path);
+// Unregisters a pack's entries and closes it; 0 when it was not open.
+int fileClosePack(const char* path);
+// For memFree: 1 when p is loaded pack data that still has users (keep it),
+// 0 when the caller must free p.
+int filePackRelease(const void* p);
+// Entry-name comparison: a-z case folded; ".zz" left over on one side matches.
+int filePackNameEqual(const char* a, const char* b);
+
+// Inflates a z-format block into a new block (memFree it). Returns the
+// uncompressed length; 0 with *data null when the block is malformed.
+int fileUnpack(const void* packed, int n, void** data);
+template <class T> inline int fileUnpack(const void* packed, int n, T** data) {
+    void* p = nullptr;
+    int r = fileUnpack(packed, n, &p);
+    *data = (T*)p;
+    return r;
+}
