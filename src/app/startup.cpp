@@ -58,6 +58,9 @@ void appInit() {
     rootMiniLeavesKey = miniKey;
     rootMiniLeavesUpdate = miniStep;
     rootHeroUpdate = heroUpdate;
+    // The replay snapshot; the board may register a fuller one of its own
+    // when it is created.
+    dumpRegister();
 
     if (boardCreate) {
         game = boardCreate();
@@ -109,7 +112,6 @@ void appInit() {
 
     sndMusic(SCREEN_MENU_MUSIC);
     appProgress(1.0f);
-    dumpRegister();
 }
 
 void appDone() {

@@ -29,7 +29,7 @@ void fakeBoardReset() {
 
 ieWnd* boardCreate() {
     logged.created++;
-    return new (std::nothrow) FakeBoard();
+    return logged.failCreate ? nullptr : new (std::nothrow) FakeBoard();
 }
 void boardLoadResources() { logged.resources++; }
 int boardGet(int field) { return field >= 0 && field < 9 ? logged.values[field] : 0; }

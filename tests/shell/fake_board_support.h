@@ -9,6 +9,7 @@ struct FakeBoardLog {
     int created = 0, resources = 0, starts = 0, skins = 0, gridResets = 0;
     int startedLevel = -1, startedScore = -1;  // BOARD_LEVEL, BOARD_START_SCORE at the last start
     bool leafSetHanded = false;                  // BOARD_LEAF_SET was set
+    bool failCreate = false;                     // boardCreate finds no memory
 };
 FakeBoardLog& fakeBoard();
 void fakeBoardReset();

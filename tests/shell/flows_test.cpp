@@ -174,4 +174,16 @@ TEST_F(Flows, TurnedScreenSettlesFlagsAndMapsTaps) {
     EXPECT_NE(read("game.ini").find("FlagScreen=3"), std::string::npos) << read("game.ini");
 }
 
+// The program cannot run without its game window: start-up says why, the
+// empty stack ends the run at the first frame, and shutdown still saves.
+TEST_F(Flows, WithoutAGameWindowTheRunEndsAtOnce) {
+    onePlayer("");
+    fakeBoard().failCreate = true;
+    ASSERT_EQ(run("50 dump d.txt\n", 100), 0);
+    EXPECT_FALSE(exists("d.txt"));
+    EXPECT_NE(read("gerr.log").find("no game window"), std::string::npos) << read("gerr.log");
+    EXPECT_NE(read("profiles.ini").find("name=Robin"), std::string::npos);
+    EXPECT_TRUE(exists("game.ini"));
+}
+
 }  // namespace
