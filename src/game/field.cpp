@@ -88,6 +88,22 @@ void GameField::resetForLevel() {
     waveRow = 7;
 }
 
+void GameField::refreshLeafArt() {
+    for (Leaf* l : owners) {
+        l->burntImage = art.burnt;
+        l->burntAddImage = art.burntAdd;
+        l->flashImage = art.flash;
+        if (l->kind >= 0 && l->kind < 8) l->image = kindImage[l->kind];
+        if (l->bonus >= 0 && l->bonus < BONUS_KINDS) l->bonusImage = bonusImage[l->bonus];
+        if (l->state == LEAF_HINT || l->state == LEAF_HOT || l->state == LEAF_BURNING) l->glowImage = art.glow;
+        if (l->state == LEAF_BURNING || l->state == LEAF_BURNT) l->flameImage = art.flame;
+        if (l->onFire) {
+            l->fireImage = art.fire;
+            l->fireAddImage = art.fireAdd;
+        }
+    }
+}
+
 bool GameField::anyMoving() const {
     for (int n = 0; n < FIELD_CELLS; ++n)
         if (grid[n] && grid[n]->motion != MOTION_NONE) return true;

@@ -91,6 +91,9 @@ public:
     void setKinds(const int kinds[FIELD_SIZE][FIELD_SIZE]);
     // The values the rules keep per level, as a new level needs them.
     void resetForLevel();
+    // After the kind, bonus or skin images changed: every leaf takes the
+    // images that go with its kind, bonus and state.
+    void refreshLeafArt();
     // True while any leaf still has a movement.
     bool anyMoving() const;
     // One 25 ms step of every leaf, in grid order.

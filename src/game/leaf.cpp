@@ -15,6 +15,8 @@ static void spriteSize(const grSprite* s, float* w, float* h) {
 }
 
 Leaf::Leaf(GameField* f, int n) : field(f), id(n) {
+    x = targetX = 0.0f;
+    width = height = (float)FIELD_CELL;
     reset();
 }
 
@@ -24,8 +26,6 @@ void Leaf::reset() {
     image = nullptr;
     kind = LEAF_NONE_KIND;
     state = LEAF_IDLE;
-    x = 0.0f;
-    targetX = 0.0f;
     y = (float)LEAF_WAIT_Y;
     targetY = 0.0f;
     speed = 5.0f;
@@ -58,7 +58,6 @@ void Leaf::reset() {
     jitterX = jitterY = 0;
     motion = MOTION_NONE;
     hinted = 0;
-    width = height = (float)FIELD_CELL;
 }
 
 void Leaf::place(grSprite* img, float px0, float py0, int k) {

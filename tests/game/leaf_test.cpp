@@ -1,5 +1,6 @@
 // Leaf motion, pulses and burning, one 25 ms step at a time.
 #include "game/field_fixture.h"
+#include "gr/sprite.h"
 
 TEST(LeafMotion, FallFromAboveTakesFifteenMovesAndSnapsOnTheSixteenth) {
     TestField f;
@@ -166,4 +167,35 @@ TEST(LeafLifecycle, ResetTakesTheLeafOutOfPlay) {
     EXPECT_EQ(l->state, LEAF_IDLE);
     EXPECT_EQ(l->speed, 5.0f);
     for (int i = 0; i < LEAF_PARTICLES; ++i) EXPECT_TRUE(l->free[i]);
+}
+
+TEST(LeafLifecycle, BoardImagesFollowKindBonusAndState) {
+    // Blank records: only which one a leaf holds matters here.
+    static grSprite blank[5] = {};
+    grSprite* sprites[5];
+    for (int i = 0; i < 5; ++i) sprites[i] = &blank[i];
+    TestField f;
+    f.load(quietBoard());
+    Leaf* hot = f.at(1, 1);
+    hot->setState(LEAF_HOT);
+    Leaf* bonus = f.at(2, 2);
+    bonus->bonus = BONUS_CHAIN;
+    f.kindImage[f.kindAt(3, 3)] = sprites[0];
+    f.bonusImage[BONUS_CHAIN] = sprites[1];
+    f.art.glow = sprites[2];
+    f.art.flash = sprites[3];
+    f.art.burnt = sprites[4];
+    f.refreshLeafArt();
+    EXPECT_EQ(f.at(3, 3)->image, sprites[0]);
+    EXPECT_EQ(bonus->bonusImage, sprites[1]);
+    EXPECT_EQ(hot->glowImage, sprites[2]);
+    EXPECT_EQ(f.at(4, 4)->glowImage, nullptr);
+    for (Leaf* l : f.owners) {
+        EXPECT_EQ(l->flashImage, sprites[3]);
+        EXPECT_EQ(l->burntImage, sprites[4]);
+    }
+    // A reset keeps the board's flash and burnt images.
+    hot->reset();
+    EXPECT_EQ(hot->flashImage, sprites[3]);
+    EXPECT_EQ(hot->glowImage, nullptr);
 }
