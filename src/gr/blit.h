@@ -32,5 +32,9 @@ void grDrawSpriteScaled(int x, int y, int w, int h, grSprite* s, int sx, int sy,
 void grDrawSpriteEx(uint32_t mode, int x, int y, int w, int h, grSprite* s, int sx, int sy, int sw,
                     int sh, int t);
 
+// Points drawing at another direct-colour sprite (the back buffer registers
+// itself in grInit; tests draw into a canvas). Null stops all drawing.
+void grSetTarget(grSprite* s);
+
 // The frame shown at time t: ((t mod period) * frames) / period.
 int grSpriteFrame(const grSprite* s, int t);

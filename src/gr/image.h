@@ -4,6 +4,9 @@
 #pragma once
 #include <cstdint>
 
+// Largest width or height accepted from a file (keeps pitches in 16 bits).
+enum { GR_MAX_IMAGE_SIDE = 16383 };
+
 class grImage {
 public:
     int32_t width = 0;

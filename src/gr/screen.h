@@ -44,3 +44,9 @@ void grTurnCopy(int mode, const uint16_t* src, int w, int h, int srcPitch, uint1
 
 // Writes the back buffer as an 8-bit RGB PNG. Returns 0 on success.
 int grSaveShot(const char* path);
+
+// The arithmetic behind grInit and grScreenFlags, for any screen size.
+void grPresentSize(int flags, int width, int height, int screenW, int screenH, int* pw, int* ph);
+int grScreenFlagsFor(int width, int height, int screenW, int screenH);
+// One back-buffer row as 8-bit RGB triples (each channel's top bits repeated).
+void grRowToRGB(const uint16_t* src, int w, uint8_t* out);

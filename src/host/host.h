@@ -65,6 +65,7 @@ void hostSetOptions(const hostOptions& o);
 // --- clock ---
 uint32_t hostTicks();            // milliseconds; virtual in headless mode
 void hostSleep(uint32_t ms);     // no-op in headless mode
+void hostClockAdvance(uint32_t ms); // headless: moves the virtual clock (the loop and tests)
 
 // --- files and program path ---
 const char* hostProgramPath();   // full path of the program file (or root/"canopy" under --root)
@@ -90,17 +91,24 @@ int hostScreenHeight();
 struct hostBitmap;
 hostBitmap* hostBitmapCreate(int w, int h, bool bottomUp, uint16_t** pixels);
 void hostBitmapDelete(hostBitmap* b);
+// Rows are w pixels apart.
 // Copies (srcW x srcH) from the bitmap's top-left, stretched to (dstW x dstH) at
 // the window's origin, onto the emulated device screen, and shows it.
 void hostStretchBlit(hostBitmap* b, int srcW, int srcH, int dstW, int dstH);
 
 // --- message loop ---
-// Runs until the window procedure returns nonzero from HOST_MSG_CLOSE handling or
-// hostQuit() is called; delivers a HOST_MSG_TIMER every 25 ms (exactly 25 virtual
-// ms per tick when headless, without sleeping) and the input messages.
+// Runs until hostQuit() is called or the window closes (closing delivers
+// HOST_MSG_CLOSE, then HOST_MSG_DESTROY, then ends the loop); delivers a
+// HOST_MSG_TIMER every 25 ms (exactly 25 virtual ms per tick when headless,
+// without sleeping) and the input messages. --steps N closes the window after N
+// ticks; a replay script's events are delivered before the tick of their step.
+// Returns 0, or 1 when a replay script or one of its commands failed.
 int hostRun(hostWndProc proc);
 void hostQuit();
 long hostStepCount();            // timer ticks delivered since hostRun started
+// Queues a message for the window procedure; delivered by the loop in order
+// (HOST_MSG_CLOSE closes the window as described above).
+void hostPostMessage(int msg, intptr_t a, intptr_t b);
 
 // --- wave output (22050 Hz, mono, signed 16-bit) ---
 // The callback runs on the audio thread each time a queued buffer has finished

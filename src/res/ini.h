@@ -23,5 +23,13 @@ void iniDeleteSection(const char* file, const char* section);
 // in "data/translation.ini" instead.
 const uint16_t* iniGetText(const char* file, const char* section, const char* key);
 
+// Changes to one file made between these calls are applied to its cached text
+// as usual but written to the disk once, by iniEndBatch (which returns the
+// bytes written). With startEmpty, a file that is not cached starts from an
+// empty text instead of being read. The file must stay one of the two most
+// recently used files until the batch ends.
+void iniBeginBatch(const char* file, bool startEmpty);
+int iniEndBatch();
+
 // Drops both cached files.
 void iniFree();

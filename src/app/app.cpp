@@ -1,0 +1,56 @@
+// The fixed-step frame loop, event dispatch and loading progress.
+#include "app/app.h"
+#include "ui/wnd.h"
+
+float appLoadProgress;
+
+static ieWnd* root;
+static float accumulator;
+static void (*presentFn)();
+
+void appSetRoot(ieWnd* r) { root = r; }
+ieWnd* appGetRoot() { return root; }
+void appSetPresent(void (*present)()) { presentFn = present; }
+
+static void present() {
+    if (presentFn) presentFn();
+}
+
+void appEvent(int kind, int a, int b) {
+    if (!root) return;
+    switch (kind) {
+    case 256: root->KeyDown(a, b); break;
+    case 257: root->KeyUp(a, b); break;
+    case 258: root->Char(a, b); break;
+    case 512: root->Stylus(a, (int32_t)b); break;
+    default: break;  // activation, wheel and the rest mean nothing to the tree
+    }
+}
+
+int appFrame() {
+    float e = timeGetDelta();
+    if (e > 300.0f) e = 300.0f;  // a stall is not caught up beyond 300 ms
+    accumulator += e;
+    if (accumulator < -1000.0f) accumulator = -1000.0f;
+    if (accumulator > 1000.0f) accumulator = 1000.0f;
+    while (accumulator >= 0.0f) {
+        if (root) root->Update(25);
+        accumulator -= 25.0f;
+    }
+    if (root && !root->children[0]) return 1;
+    if (root) root->Draw();
+    present();
+    return 0;
+}
+
+void appProgress(float delta) {
+    appLoadProgress += delta;
+    if (appLoadProgress > 1.0f) appLoadProgress = 1.0f;
+    float t = timeGetDelta();
+    int ms = t > 0 ? (int)(t + 0.5f) : (int)(t - 0.5f);
+    if (root) {
+        root->Update(ms);
+        root->Draw();
+    }
+    present();
+}

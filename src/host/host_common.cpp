@@ -1,0 +1,53 @@
+// Host services shared by the SDL and headless hosts: options, clock, program
+// path and message boxes.
+#include "host/host.h"
+#include "host/host_internal.h"
+#include <SDL.h>
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+static hostOptions options;
+static uint32_t virtualMs;
+
+const hostOptions& hostGetOptions() { return options; }
+void hostSetOptions(const hostOptions& o) { options = o; }
+
+uint32_t hostTicks() { return options.headless ? virtualMs : (uint32_t)SDL_GetTicks(); }
+
+void hostSleep(uint32_t ms) {
+    if (!options.headless) SDL_Delay(ms);
+}
+
+void hostClockAdvance(uint32_t ms) { virtualMs += ms; }
+
+const char* hostProgramPath() {
+    static std::string path;
+    if (options.root && *options.root) {
+        path = std::string(options.root) + "/canopy";
+        return path.c_str();
+    }
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "./canopy";
+    buf[n] = 0;
+    path = buf;
+    return path.c_str();
+}
+
+int hostScreenWidth() { return options.screenW; }
+int hostScreenHeight() { return options.screenH; }
+
+int hostMessageBox(const char* text, const char* caption, int flags) {
+    (void)flags;
+    SDL_Window* w = hostSdlWindow();
+    if (options.headless || !w) {
+        std::fprintf(stderr, "[message box] %s: %s\n", caption ? caption : "", text ? text : "");
+        if (options.headless) return 1;
+    }
+    // No owner window, as the game asks; SDL still blocks until OK.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption ? caption : "", text ? text : "", nullptr) != 0)
+        std::fprintf(stderr, "[message box] %s: %s\n", caption ? caption : "", text ? text : "");
+    return 1;
+}

@@ -1,0 +1,22 @@
+// Shared between the host's own files; nothing outside src/host includes this.
+#pragma once
+#include <cstdint>
+
+struct SDL_Window;
+SDL_Window* hostSdlWindow();   // null when there is no real window
+
+// host_run.cpp: hands a message to the running window procedure (0 when none).
+int hostDeliver(int msg, intptr_t a, intptr_t b);
+// A request to close the window, handled by the loop at its next turn.
+void hostRequestClose();
+
+// host_window.cpp: waits up to ms for SDL events and delivers them.
+void hostPumpEvents(uint32_t ms);
+// Translations used by the event pump (and its tests).
+int hostKeyFromSdl(int sdlKey);                       // 0 when the game has no use for it
+int hostLatin1FromUtf8(const char* s, char* out, int cap);  // bytes written
+
+// host_wave.cpp: the virtual wave device's completions for one 25 ms tick, and
+// the end of a run (writes --record-audio).
+void hostWaveTick();
+void hostWaveFinish();

@@ -1,0 +1,197 @@
+// The message loop shared by the window and the headless host, and the replay
+// script player that feeds it.
+#include "host/host.h"
+#include "host/host_internal.h"
+#include "host/script.h"
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+struct Posted {
+    int msg;
+    intptr_t a, b;
+};
+
+struct Timed {
+    long step;
+    int kind;  // 0 message, 1 close, 2 hook
+    int msg = 0;
+    intptr_t a = 0, b = 0;
+    std::string hook, arg;
+    int line = 0;
+};
+
+hostWndProc runProc;
+bool quitting;
+bool closeRequested;
+long steps;
+std::deque<Posted> posted;
+std::map<std::string, hostScriptHook> hooks;
+void (*pointMap)(int, int, int*, int*);
+}  // namespace
+
+int hostDeliver(int msg, intptr_t a, intptr_t b) { return runProc ? runProc(msg, a, b) : 0; }
+void hostQuit() { quitting = true; }
+long hostStepCount() { return steps; }
+void hostPostMessage(int msg, intptr_t a, intptr_t b) { posted.push_back({msg, a, b}); }
+void hostRequestClose() { closeRequested = true; }
+
+void hostSetScriptHook(const char* command, hostScriptHook fn) {
+    if (!command) return;
+    if (fn) hooks[command] = fn;
+    else hooks.erase(command);
+}
+
+void hostSetScriptPointMap(void (*map)(int bx, int by, int* wx, int* wy)) { pointMap = map; }
+
+// Unturned 320 x 240 picture stretched over the window: the smallest window
+// point whose truncated back-mapping lands on (bx, by).
+static void defaultPointMap(int bx, int by, int* wx, int* wy) {
+    int x, y, w, h;
+    hostWindowGetRect(&x, &y, &w, &h);
+    if (w <= 0 || h <= 0) {
+        w = hostScreenWidth();
+        h = hostScreenHeight();
+    }
+    auto up = [](long v, long n, long d) { long p = v * n; return (int)(p >= 0 ? (p + d - 1) / d : p / d); };
+    *wx = up(bx, w, 320);
+    *wy = up(by, h, 240);
+}
+
+static intptr_t packPoint(int x, int y) {
+    return (intptr_t)(int32_t)(((uint32_t)(uint16_t)(int16_t)y << 16) | (uint16_t)(int16_t)x);
+}
+
+static bool loadScript(std::vector<Timed>* out) {
+    const char* path = hostGetOptions().script;
+    if (!path) return true;
+    FILE* f = std::fopen(path, "rb");
+    if (!f) {
+        std::fprintf(stderr, "canopy: cannot read the script %s\n", path);
+        return false;
+    }
+    std::string text;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    std::fclose(f);
+    std::vector<std::string> names;
+    for (auto& h : hooks) names.push_back(h.first);
+    std::vector<hostScriptLine> lines;
+    std::string err;
+    if (!hostScriptParse(text, names, &lines, &err)) {
+        std::fprintf(stderr, "canopy: %s: %s\n", path, err.c_str());
+        return false;
+    }
+    auto msgAt = [&](long step, int msg, intptr_t a, intptr_t b) {
+        Timed t;
+        t.step = step;
+        t.kind = 0;
+        t.msg = msg;
+        t.a = a;
+        t.b = b;
+        out->push_back(t);
+    };
+    for (const hostScriptLine& L : lines) {
+        if (L.command == "tap" || L.command == "rtap" || L.command == "move") {
+            int wx, wy;
+            (pointMap ? pointMap : defaultPointMap)(L.x, L.y, &wx, &wy);
+            intptr_t p = packPoint(wx, wy);
+            if (L.command == "move") msgAt(L.step, HOST_MSG_MOUSEMOVE, 0, p);
+            else if (L.command == "tap") {
+                msgAt(L.step, HOST_MSG_LBUTTONDOWN, 1, p);
+                msgAt(L.step + 1, HOST_MSG_LBUTTONUP, 0, p);
+            } else {
+                msgAt(L.step, HOST_MSG_RBUTTONDOWN, 2, p);
+                msgAt(L.step + 1, HOST_MSG_RBUTTONUP, 0, p);
+            }
+        } else if (L.command == "key") {
+            msgAt(L.step, HOST_MSG_KEYDOWN, L.key, 1);
+            // The handheld's message translation also sends these keys as characters.
+            if (L.key == VK_BACK || L.key == VK_RETURN || L.key == VK_ESCAPE) msgAt(L.step, HOST_MSG_CHAR, L.key, 1);
+            msgAt(L.step + 1, HOST_MSG_KEYUP, L.key, (intptr_t)0xC0000001u);
+        } else if (L.command == "type") {
+            for (size_t i = 0; i < L.arg.size(); ++i)
+                msgAt(L.step + (long)i, HOST_MSG_CHAR, (uint8_t)L.arg[i], 1);
+        } else {
+            Timed t;
+            t.step = L.step;
+            t.kind = L.command == "quit" ? 1 : 2;
+            t.hook = L.command;
+            t.arg = L.arg;
+            t.line = L.line;
+            out->push_back(t);
+        }
+    }
+    // Follow-up events (key up, tap release) keep their place among the step's events.
+    std::stable_sort(out->begin(), out->end(), [](const Timed& a, const Timed& b) { return a.step < b.step; });
+    return true;
+}
+
+static void closeWindow() {
+    hostDeliver(HOST_MSG_CLOSE, 0, 0);
+    hostWindowDestroy();
+    quitting = true;
+}
+
+int hostRun(hostWndProc proc) {
+    const hostOptions& o = hostGetOptions();
+    runProc = proc;
+    quitting = false;
+    closeRequested = false;
+    steps = 0;
+    int result = 0;
+    std::vector<Timed> timeline;
+    if (!loadScript(&timeline)) {
+        result = 1;
+        quitting = true;
+    }
+    size_t next = 0;
+    uint32_t due = hostTicks() + 25;
+    while (!quitting) {
+        // Script events of this step, then whatever the game posted.
+        while (!quitting && next < timeline.size() && timeline[next].step <= steps) {
+            const Timed& t = timeline[next++];
+            if (t.kind == 0) hostDeliver(t.msg, t.a, t.b);
+            else if (t.kind == 1) closeRequested = true;
+            else if (!hooks[t.hook](t.arg.c_str())) {
+                std::fprintf(stderr, "canopy: %s: line %d: %s %s failed\n", o.script, t.line, t.hook.c_str(), t.arg.c_str());
+                result = 1;
+                closeRequested = true;
+            }
+        }
+        while (!quitting && !posted.empty()) {
+            Posted p = posted.front();
+            posted.pop_front();
+            if (p.msg == HOST_MSG_CLOSE) closeRequested = true;
+            else hostDeliver(p.msg, p.a, p.b);
+        }
+        if (closeRequested || (o.steps >= 0 && steps >= o.steps)) {
+            closeWindow();
+            break;
+        }
+        if (quitting) break;
+        if (o.headless) {
+            hostClockAdvance(25);
+            hostWaveTick();
+        } else {
+            uint32_t now = hostTicks();
+            if ((int32_t)(due - now) > 0) {
+                hostPumpEvents(due - now);
+                continue;  // events may have posted messages or asked to close
+            }
+            // After a long stall, start the rhythm afresh rather than firing a burst.
+            due = (int32_t)(now - due) > 250 ? now + 25 : due + 25;
+        }
+        hostDeliver(HOST_MSG_TIMER, 1, 0);
+        steps++;
+    }
+    posted.clear();
+    runProc = nullptr;
+    hostWaveFinish();
+    return result;
+}

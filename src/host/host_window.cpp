@@ -1,0 +1,371 @@
+// The SDL window that emulates the device screen, input translation, bitmaps
+// and presentation, and the single-instance check.
+#include "host/host.h"
+#include "host/host_internal.h"
+#include <SDL.h>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
+struct hostBitmap {
+    int w, h;
+    bool bottomUp;
+    uint16_t* pixels;
+};
+
+namespace {
+SDL_Window* window;
+SDL_Renderer* renderer;
+SDL_Texture* texture;
+std::vector<uint16_t> screen;   // the emulated device screen, RGB565
+bool windowAlive;                // also true for the headless host's virtual window
+int winX, winY, winW, winH;      // the game window on the device screen
+int buttons;                     // held mouse buttons, as message flags
+int instanceSocket = -1;
+SDL_GameController* controller;
+}  // namespace
+
+SDL_Window* hostSdlWindow() { return window; }
+
+// --- single instance: an abstract socket named after the window ---
+static std::string instanceName(const char* cls, const char* title) {
+    return "canopy-" + std::to_string(getuid()) + "-" + (cls ? cls : "") + "-" + (title ? title : "");
+}
+
+static int instanceConnect(const char* cls, const char* title) {
+    std::string n = instanceName(cls, title);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    size_t len = std::min(n.size(), sizeof a.sun_path - 2);
+    std::memcpy(a.sun_path + 1, n.data(), len);  // leading zero: abstract namespace
+    int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0) return -1;
+    if (connect(s, (sockaddr*)&a, (socklen_t)(offsetof(sockaddr_un, sun_path) + 1 + len)) != 0) {
+        close(s);
+        return -1;
+    }
+    return s;
+}
+
+static void instanceListen(const char* cls, const char* title) {
+    std::string n = instanceName(cls, title);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    size_t len = std::min(n.size(), sizeof a.sun_path - 2);
+    std::memcpy(a.sun_path + 1, n.data(), len);
+    int s = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (s < 0) return;
+    if (bind(s, (sockaddr*)&a, (socklen_t)(offsetof(sockaddr_un, sun_path) + 1 + len)) != 0 || listen(s, 4) != 0) {
+        close(s);
+        return;
+    }
+    instanceSocket = s;
+}
+
+bool hostWindowFind(const char* className, const char* title) {
+    if (hostGetOptions().headless) return false;  // replays run side by side
+    int s = instanceConnect(className, title);
+    if (s < 0) return false;
+    close(s);
+    return true;
+}
+
+void hostWindowRaiseOther(const char* className, const char* title) {
+    int s = instanceConnect(className, title);
+    if (s < 0) return;
+    char c = 'R';
+    (void)!write(s, &c, 1);
+    close(s);
+}
+
+static void instancePoll() {
+    if (instanceSocket < 0) return;
+    int c = accept(instanceSocket, nullptr, nullptr);
+    if (c < 0) return;
+    close(c);
+    if (window) {
+        SDL_RestoreWindow(window);
+        SDL_RaiseWindow(window);
+    }
+}
+
+// --- the window ---
+static int fitScale() {
+    const hostOptions& o = hostGetOptions();
+    if (o.scale > 0) return o.scale;
+    SDL_Rect r;
+    int s = 1;
+    if (SDL_GetDisplayUsableBounds(0, &r) == 0)
+        while (o.screenW * (s + 1) <= r.w && o.screenH * (s + 1) <= r.h - 48) ++s;  // room for the title bar
+    return s;
+}
+
+bool hostWindowCreate(const char* className, const char* title, int x, int y, int w, int h, bool caption) {
+    (void)className;
+    const hostOptions& o = hostGetOptions();
+    winX = x, winY = y, winW = w, winH = h;
+    screen.assign((size_t)o.screenW * o.screenH, 0);
+    windowAlive = true;
+    if (o.headless) return true;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        std::fprintf(stderr, "canopy: cannot start the video: %s\n", SDL_GetError());
+        return false;
+    }
+    int s = fitScale();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!caption || o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.screenW * s,
+                              o.screenH * s, flags);
+    if (!window) {
+        std::fprintf(stderr, "canopy: cannot create the window: %s\n", SDL_GetError());
+        windowAlive = false;
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window, o.screenW, o.screenH);
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer)
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, o.screenW, o.screenH);
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    SDL_StartTextInput();
+    instanceListen(className, title);
+    return true;
+}
+
+void hostWindowDestroy() {
+    if (!windowAlive) return;
+    hostDeliver(HOST_MSG_DESTROY, 0, 0);  // the procedure still reads the window rectangle here
+    windowAlive = false;
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    texture = nullptr, renderer = nullptr, window = nullptr;
+    if (instanceSocket >= 0) close(instanceSocket);
+    instanceSocket = -1;
+    if (controller) SDL_GameControllerClose(controller);
+    controller = nullptr;
+}
+
+void hostWindowSetStyle(bool caption) {
+    if (window) SDL_SetWindowFullscreen(window, caption && !hostGetOptions().fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void hostWindowGetRect(int* x, int* y, int* w, int* h) {
+    if (x) *x = winX;
+    if (y) *y = winY;
+    if (w) *w = windowAlive ? winW : 0;
+    if (h) *h = windowAlive ? winH : 0;
+}
+
+void hostWindowMove(int x, int y, int w, int h) { winX = x, winY = y, winW = w, winH = h; }
+
+void hostWindowShow(bool show) {
+    if (!window) return;
+    if (show) SDL_ShowWindow(window);
+    else SDL_HideWindow(window);
+}
+
+// --- bitmaps and presentation ---
+hostBitmap* hostBitmapCreate(int w, int h, bool bottomUp, uint16_t** pixels) {
+    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return nullptr;
+    hostBitmap* b = new hostBitmap{w, h, bottomUp, (uint16_t*)std::calloc((size_t)w * h, 2)};
+    if (!b->pixels) {
+        delete b;
+        return nullptr;
+    }
+    if (pixels) *pixels = b->pixels;
+    return b;
+}
+
+void hostBitmapDelete(hostBitmap* b) {
+    if (!b) return;
+    std::free(b->pixels);
+    delete b;
+}
+
+// Where the device screen lands in the real window: the largest whole factor
+// that fits, centred; the rest stays black.
+static SDL_Rect screenRect(int outW, int outH) {
+    const hostOptions& o = hostGetOptions();
+    int s = std::max(1, std::min(outW / o.screenW, outH / o.screenH));
+    return SDL_Rect{(outW - o.screenW * s) / 2, (outH - o.screenH * s) / 2, o.screenW * s, o.screenH * s};
+}
+
+static void present() {
+    if (!renderer || !texture) return;
+    const hostOptions& o = hostGetOptions();
+    SDL_UpdateTexture(texture, nullptr, screen.data(), o.screenW * 2);
+    int ow, oh;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    SDL_Rect r = screenRect(ow, oh);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &r);
+    SDL_RenderPresent(renderer);
+}
+
+void hostStretchBlit(hostBitmap* b, int srcW, int srcH, int dstW, int dstH) {
+    if (!b || !window) return;  // headless: nobody looks
+    const hostOptions& o = hostGetOptions();
+    srcW = std::min(srcW, b->w), srcH = std::min(srcH, b->h);
+    if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) return;
+    for (int dy = 0; dy < dstH; ++dy) {
+        int ty = winY + dy;
+        if (ty < 0 || ty >= o.screenH) continue;
+        int sy = (int)((int64_t)dy * srcH / dstH);
+        const uint16_t* row = b->pixels + (size_t)(b->bottomUp ? b->h - 1 - sy : sy) * b->w;
+        uint16_t* out = &screen[(size_t)ty * o.screenW];
+        for (int dx = 0; dx < dstW; ++dx) {
+            int tx = winX + dx;
+            if (tx >= 0 && tx < o.screenW) out[tx] = row[(int64_t)dx * srcW / dstW];
+        }
+    }
+    present();
+}
+
+// --- input ---
+int hostKeyFromSdl(int k) {
+    switch (k) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_ESCAPE: case SDLK_AC_BACK: return VK_ESCAPE;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_END: return VK_END;
+    case SDLK_TAB: return 9;
+    case SDLK_SPACE: return 32;
+    }
+    if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+    if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+    return 0;
+}
+
+int hostLatin1FromUtf8(const char* s, char* out, int cap) {
+    int n = 0;
+    const unsigned char* p = (const unsigned char*)s;
+    while (*p && n < cap) {
+        unsigned c = *p;
+        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        if (extra < 0) { ++p; continue; }  // a stray continuation byte
+        unsigned cp = extra == 0 ? c : c & (0x3F >> extra);
+        ++p;
+        bool ok = true;
+        for (int i = 0; i < extra; ++i, ++p) {
+            if ((*p & 0xC0) != 0x80) { ok = false; break; }
+            cp = cp << 6 | (*p & 0x3F);
+        }
+        if (ok && cp >= 32 && cp < 256 && cp != 127) out[n++] = (char)cp;  // the game's text is 8-bit
+    }
+    return n;
+}
+
+// A real window pixel to a point in the game window, in device-screen pixels.
+static intptr_t mousePoint(int mx, int my) {
+    int ww, wh;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_Rect r = screenRect(ww, wh);
+    const hostOptions& o = hostGetOptions();
+    int s = r.w / o.screenW;
+    int dx = mx - r.x, dy = my - r.y;
+    int x = (dx >= 0 ? dx / s : -((-dx + s - 1) / s)) - winX;
+    int y = (dy >= 0 ? dy / s : -((-dy + s - 1) / s)) - winY;
+    return (intptr_t)(int32_t)(((uint32_t)(uint16_t)(int16_t)y << 16) | (uint16_t)(int16_t)x);
+}
+
+static void keyDown(int vk, bool repeat) {
+    hostDeliver(HOST_MSG_KEYDOWN, vk, repeat ? (intptr_t)0x40000001 : 1);
+    // Like the handheld's message translation: these keys also arrive as characters.
+    if (vk == VK_BACK || vk == VK_RETURN || vk == VK_ESCAPE || vk == 9) hostDeliver(HOST_MSG_CHAR, vk, 1);
+}
+
+static void handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        hostRequestClose();
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) hostRequestClose();
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) hostDeliver(HOST_MSG_ACTIVATE, 1, 0);
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) hostDeliver(HOST_MSG_ACTIVATE, 0, 0);
+        else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) hostDeliver(HOST_MSG_SIZE, 1, 0);
+        else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+            hostDeliver(HOST_MSG_SIZE, e.window.event == SDL_WINDOWEVENT_MAXIMIZED ? 2 : 0, 0);
+        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            present();
+        break;
+    case SDL_KEYDOWN: {
+        int vk = hostKeyFromSdl(e.key.keysym.sym);
+        if (vk) keyDown(vk, e.key.repeat != 0);
+        break;
+    }
+    case SDL_KEYUP: {
+        int vk = hostKeyFromSdl(e.key.keysym.sym);
+        if (vk) hostDeliver(HOST_MSG_KEYUP, vk, (intptr_t)0xC0000001u);
+        break;
+    }
+    case SDL_TEXTINPUT: {
+        char buf[32];
+        int n = hostLatin1FromUtf8(e.text.text, buf, (int)sizeof buf);
+        for (int i = 0; i < n; ++i) hostDeliver(HOST_MSG_CHAR, (uint8_t)buf[i], 1);
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        hostDeliver(HOST_MSG_MOUSEMOVE, buttons, mousePoint(e.motion.x, e.motion.y));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        int flag = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2
+                 : e.button.button == SDL_BUTTON_MIDDLE ? 0x10 : 0;
+        if (!flag) break;
+        buttons = down ? buttons | flag : buttons & ~flag;
+        int msg = flag == 1 ? HOST_MSG_LBUTTONDOWN : flag == 2 ? HOST_MSG_RBUTTONDOWN : HOST_MSG_MBUTTONDOWN;
+        hostDeliver(down ? msg : msg + 1, buttons, mousePoint(e.button.x, e.button.y));
+        break;
+    }
+    case SDL_MOUSEWHEEL:
+        hostDeliver(HOST_MSG_MOUSEWHEEL, (intptr_t)(e.wheel.y * 120) << 16, 0);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        if (!controller) controller = SDL_GameControllerOpen(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        int vk = 0;
+        switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: vk = VK_LEFT; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: vk = VK_RIGHT; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: vk = VK_UP; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: vk = VK_DOWN; break;
+        case SDL_CONTROLLER_BUTTON_A: vk = VK_RETURN; break;
+        case SDL_CONTROLLER_BUTTON_B: vk = VK_ESCAPE; break;
+        }
+        if (!vk) break;
+        if (e.type == SDL_CONTROLLERBUTTONDOWN) keyDown(vk, false);
+        else hostDeliver(HOST_MSG_KEYUP, vk, (intptr_t)0xC0000001u);
+        break;
+    }
+    }
+}
+
+void hostPumpEvents(uint32_t ms) {
+    instancePoll();
+    if (!window) {
+        SDL_Delay(ms);
+        return;
+    }
+    SDL_Event e;
+    // Short waits so that a second instance's knock is answered promptly.
+    if (SDL_WaitEventTimeout(&e, (int)std::min<uint32_t>(ms, 25))) {
+        handle(e);
+        while (SDL_PollEvent(&e)) handle(e);
+    }
+}

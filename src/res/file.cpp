@@ -1,0 +1,177 @@
+// Paths, stdio files, whole-file loads and atomic saves, and z-format inflation.
+#include "res/file.h"
+#include "app/mem.h"
+#include "host/host.h"
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+int filePackLoad(const char* name, void** data);  // pack.cpp
+
+static char pathBuf[FILE_PATH_LEN];
+
+const char* filePath(const char* name) {
+    const char* prog = hostProgramPath();
+    const char* slash = nullptr;
+    for (const char* p = prog; *p; ++p)
+        if (*p == '/' || *p == '\\') slash = p;
+    size_t dirLen = slash ? (size_t)(slash - prog) : 0;
+    size_t nameLen = name ? std::strlen(name) : 0;
+    if (dirLen + 1 + nameLen > FILE_PATH_LEN - 1) {
+        pathBuf[0] = 0;  // too long: opens nothing rather than a cut-off name
+        return pathBuf;
+    }
+    std::memcpy(pathBuf, prog, dirLen);
+    pathBuf[dirLen] = '/';
+    std::memcpy(pathBuf + dirLen + 1, name ? name : "", nameLen);
+    pathBuf[dirLen + 1 + nameLen] = 0;
+    return pathBuf;
+}
+
+FILE* fileOpen(const char* name, int mode) {
+    if (!name || !*name) return nullptr;
+    const char* path = filePath(name);
+    if (!*path) return nullptr;
+    return std::fopen(path, mode == 1 ? "rb" : mode == 2 ? "wb" : "r+b");
+}
+
+int fileClose(FILE* f) {
+    if (!f) return 0;
+    std::fclose(f);
+    return 1;
+}
+
+void fileSeek(FILE* f, long offset) {
+    if (f) std::fseek(f, offset, SEEK_SET);
+}
+
+long fileSize(FILE* f) {
+    if (!f) return 0;
+    long at = std::ftell(f);
+    std::fseek(f, 0, SEEK_END);
+    long n = std::ftell(f);
+    std::fseek(f, at, SEEK_SET);
+    return n < 0 ? 0 : n;
+}
+
+int fileRead(FILE* f, void* p, int n) {
+    if (!f || !p || n <= 0) return 0;
+    return (int)std::fread(p, 1, (size_t)n, f);
+}
+
+int fileWrite(FILE* f, const void* p, int n) {
+    if (!f || !p || n <= 0) return 0;
+    return (int)std::fwrite(p, 1, (size_t)n, f);
+}
+
+int fileLoad(const char* name, void** data) {
+    if (!data) return 0;
+    *data = nullptr;
+    if (!name || !*name) return 0;
+    int n = filePackLoad(name, data);
+    if (n) return n;
+    *data = nullptr;
+    FILE* f = fileOpen(name, 1);
+    if (!f) return 0;
+    long len = fileSize(f);
+    if (len <= 0 || len > INT_MAX) {
+        fileClose(f);
+        return 0;
+    }
+    void* buf = memAlloc((size_t)len);
+    if (!buf) {
+        fileClose(f);
+        return 0;
+    }
+    int got = fileRead(f, buf, (int)len);
+    fileClose(f);
+    if (name[std::strlen(name) - 1] == 'z') {
+        int u = fileUnpack(buf, got, data);
+        memFree(buf);
+        return u;
+    }
+    *data = buf;
+    return got;
+}
+
+// Written next to the old file and renamed over it, so that a crash or a kill
+// at any moment leaves either the complete old file or the complete new one.
+int fileSave(const char* name, const void* data, int n) {
+    if (!name || !*name || n < 0 || (n > 0 && !data)) return 0;
+    std::string path = filePath(name);
+    if (path.empty()) return 0;
+    // One fixed temporary name per file: a save killed half-way leaves at most
+    // this one stray file, which the next save reuses.
+    std::string tmp = path + ".tmp";
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return 0;
+    const char* p = (const char*)data;
+    int left = n;
+    bool ok = true;
+    while (left > 0) {
+        ssize_t w = write(fd, p, (size_t)left);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            ok = false;
+            break;
+        }
+        p += w;
+        left -= (int)w;
+    }
+    if (ok && fsync(fd) != 0) ok = false;
+    if (close(fd) != 0) ok = false;
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        unlink(tmp.c_str());
+        return 0;
+    }
+    return n;
+}
+
+// Parses the stated size: blanks, an optional sign, digits; the rest ignored.
+// -1 when there are no digits.
+static long long zStatedSize(const uint8_t* p) {
+    char t[9];
+    std::memcpy(t, p, 8);
+    t[8] = 0;
+    const char* s = t;
+    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\v' || *s == '\f') ++s;
+    bool neg = false;
+    if (*s == '+' || *s == '-') neg = (*s++ == '-');
+    if (*s < '0' || *s > '9') return -1;
+    long long v = 0;
+    while (*s >= '0' && *s <= '9') v = v * 10 + (*s++ - '0');
+    return neg ? -v : v;
+}
+
+int fileUnpack(const void* packed, int n, void** data) {
+    if (!data) return 0;
+    *data = nullptr;
+    if (!packed || n < 16) {
+        errPrint("fileUnpack(): compressed block of %d bytes is too short\n", n);
+        return 0;
+    }
+    const uint8_t* src = (const uint8_t*)packed;
+    long long u = zStatedSize(src + 8);
+    if (u < 0 || u > FILE_MAX_UNPACKED) {
+        errPrint("fileUnpack(): bad uncompressed size '%.8s'\n", (const char*)src + 8);
+        return 0;
+    }
+    // 256 bytes of slack beyond the stated size, as readers of these blocks expect.
+    uint8_t* out = (uint8_t*)memAlloc((size_t)u + 256);
+    if (!out) return 0;
+    uLongf outLen = (uLongf)u;
+    int rc = uncompress(out, &outLen, src + 16, (uLong)(n - 16));
+    if (rc != Z_OK || outLen != (uLongf)u || u == 0) {
+        // Never hand out a block whose content was not fully produced.
+        if (u) errPrint("fileUnpack(): stream does not inflate to %lld bytes (zlib %d, got %lu)\n", u, rc, (unsigned long)outLen);
+        memFree(out);
+        return 0;
+    }
+    *data = out;
+    return (int)u;
+}

@@ -1,0 +1,134 @@
+// Player profiles in "profiles.ini".
+#include "res/prof.h"
+#include "res/ini.h"
+#include "res/file.h"
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+ProfileTable profTable;
+
+static const char* kFile = "profiles.ini";
+static float (*volumeSource)(int type);
+static int (*leafSource)();
+
+void profSetVolumeSource(float (*volume)(int)) { volumeSource = volume; }
+void profSetLeafSource(int (*leafChoice)()) { leafSource = leafChoice; }
+
+static float defaultVolume() {
+    const uint32_t bits = 0x3EFA0BE5u;  // 0.488372, the volume a new player starts with
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+static void copyCut(char* dst, size_t cap, const char* src) { std::snprintf(dst, cap, "%s", src ? src : ""); }
+
+static float volumeFrom(float v) {
+    if (std::isnan(v)) return defaultVolume();
+    return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v;
+}
+
+void profLoad(ProfileTable* t) {
+    if (!t) return;
+    std::memset(t->records, 0, sizeof t->records);
+    t->count = 0;
+    t->current = -1;
+    FILE* f = fileOpen(kFile, 1);
+    if (!f) return;
+    fileClose(f);
+    int count = iniGetInt(kFile, "main", "num_user");
+    // What the table cannot hold is cut: at most 128 players.
+    if (count < 0) count = 0;
+    if (count > PROF_MAX) count = PROF_MAX;
+    t->count = count;
+    int current = count ? iniGetInt(kFile, "main", "current_user") : -1;
+    t->current = (current >= -1 && current < count) ? current : -1;
+    char sec[16], key[16];
+    for (int i = 0; i < count; ++i) {
+        Profile& p = t->records[i];
+        std::snprintf(sec, sizeof sec, "%d", i);
+        copyCut(p.name, sizeof p.name, iniGetString(kFile, sec, "name"));
+        p.effectsVolume = volumeFrom(iniGetFloat(kFile, sec, "music_volume"));
+        p.musicVolume = volumeFrom(iniGetFloat(kFile, sec, "sound_volume"));
+        p.started = iniGetInt(kFile, sec, "started");
+        p.balls = iniGetInt(kFile, sec, "balls");
+        p.type = iniGetInt(kFile, sec, "type");
+        p.small = iniGetInt(kFile, sec, "small");
+        for (int a = 0; a < 2; ++a)
+            for (int b = 0; b < 3; ++b) {
+                std::snprintf(key, sizeof key, "level%d%d", a, b);
+                p.levels[a][b] = iniGetInt(kFile, sec, key);
+                std::snprintf(key, sizeof key, "scores%d%d", a, b);
+                p.scores[a][b] = iniGetInt(kFile, sec, key);
+                std::snprintf(key, sizeof key, "data%d%d", a, b);
+                copyCut(p.data[a][b], sizeof p.data[a][b], iniGetString(kFile, sec, key));
+            }
+    }
+    if (count == 0) {
+        // Used for this run only: with count 0 it is never saved, and the
+        // main menu asks for a name.
+        Profile& p = t->records[0];
+        std::strcpy(p.name, "Player");
+        p.effectsVolume = p.musicVolume = defaultVolume();
+        p.balls = 3;
+        p.small = 20;
+        t->current = 0;
+    }
+}
+
+// Writes the same keys in the same order as a key-by-key save through the INI
+// store, but the store holds the writes back and replaces the file once.
+void profSave(ProfileTable* t) {
+    if (!t) return;
+    int count = t->count < 0 ? 0 : t->count > PROF_MAX ? PROF_MAX : t->count;
+    iniBeginBatch(kFile, true);
+    iniSetInt(kFile, "main", "num_user", count);
+    iniSetInt(kFile, "main", "current_user", t->current);
+    char sec[16], key[16], text[256];
+    for (int i = 0; i < count; ++i) {
+        const Profile& p = t->records[i];
+        std::snprintf(sec, sizeof sec, "%d", i);
+        copyCut(text, sizeof p.name, p.name);
+        iniSetString(kFile, sec, "name", text);
+        iniSetFloat(kFile, sec, "music_volume", p.effectsVolume);
+        iniSetFloat(kFile, sec, "sound_volume", p.musicVolume);
+        iniSetInt(kFile, sec, "balls", p.balls);
+        iniSetInt(kFile, sec, "started", p.started);
+        iniSetInt(kFile, sec, "type", p.type);
+        iniSetInt(kFile, sec, "small", p.small);
+        for (int a = 0; a < 2; ++a)
+            for (int b = 0; b < 3; ++b) {
+                std::snprintf(key, sizeof key, "level%d%d", a, b);
+                iniSetInt(kFile, sec, key, p.levels[a][b]);
+                std::snprintf(key, sizeof key, "scores%d%d", a, b);
+                iniSetInt(kFile, sec, key, p.scores[a][b]);
+                std::snprintf(key, sizeof key, "data%d%d", a, b);
+                copyCut(text, sizeof text, p.data[a][b]);
+                iniSetString(kFile, sec, key, text);
+            }
+    }
+    iniEndBatch();
+}
+
+void profAdd(ProfileTable* t, const char* name) {
+    if (!t || t->count > PROF_MAX - 1) return;
+    if (t->count < 0) t->count = 0;
+    Profile& p = t->records[t->count];
+    std::memset(&p, 0, sizeof p);
+    copyCut(p.name, sizeof p.name, name);
+    p.effectsVolume = volumeSource ? volumeSource(0) : 1.0f;
+    p.musicVolume = volumeSource ? volumeSource(1) : 1.0f;
+    p.balls = leafSource ? leafSource() : 3;
+    p.small = 20;
+    t->current = t->count;
+    t->count++;
+}
+
+void profDelete(ProfileTable* t, int index) {
+    if (!t || index < 0 || index >= t->count) return;
+    if (index == t->current) t->current = -1;
+    else if (index < t->current) t->current--;  // keep pointing at the same player
+    std::memmove(&t->records[index], &t->records[index + 1], sizeof(Profile) * (size_t)(t->count - index - 1));
+    t->count--;
+}

@@ -1,0 +1,264 @@
+#include "common/tmp_root.h"
+#include "res/prof.h"
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+class Prof : public TmpRoot {
+protected:
+    std::unique_ptr<ProfileTable> t{new ProfileTable};
+    void TearDown() override {
+        profSetVolumeSource(nullptr);
+        profSetLeafSource(nullptr);
+        TmpRoot::TearDown();
+    }
+};
+
+void fill(Profile& p, int i) {
+    std::memset(&p, 0, sizeof p);
+    std::snprintf(p.name, sizeof p.name, "P%d", i);
+    p.effectsVolume = 0.25f;
+    p.musicVolume = 0.75f;
+    p.started = 41 + i % 3;
+    p.balls = 1 + i % 8;
+    p.small = 40;
+    p.type = i;
+    for (int a = 0; a < 2; ++a)
+        for (int b = 0; b < 3; ++b) {
+            p.scores[a][b] = 1000 * i + 10 * a + b;
+            p.levels[a][b] = a * 3 + b;
+            std::snprintf(p.data[a][b], sizeof p.data[a][b], "%d||%d||", i, a * 3 + b);
+        }
+}
+
+// The text that writing every key through the INI store one by one gives:
+// the reference the single-write save must match.
+std::string keyByKey(const ProfileTable& t, const char* file) {
+    fileSave(file, nullptr, 0);
+    iniSetInt(file, "main", "num_user", t.count);
+    iniSetInt(file, "main", "current_user", t.current);
+    char sec[16], key[16];
+    for (int i = 0; i < t.count; ++i) {
+        const Profile& p = t.records[i];
+        std::snprintf(sec, sizeof sec, "%d", i);
+        iniSetString(file, sec, "name", p.name);
+        iniSetFloat(file, sec, "music_volume", p.effectsVolume);
+        iniSetFloat(file, sec, "sound_volume", p.musicVolume);
+        iniSetInt(file, sec, "balls", p.balls);
+        iniSetInt(file, sec, "started", p.started);
+        iniSetInt(file, sec, "type", p.type);
+        iniSetInt(file, sec, "small", p.small);
+        for (int a = 0; a < 2; ++a)
+            for (int b = 0; b < 3; ++b) {
+                std::snprintf(key, sizeof key, "level%d%d", a, b);
+                iniSetInt(file, sec, key, p.levels[a][b]);
+                std::snprintf(key, sizeof key, "scores%d%d", a, b);
+                iniSetInt(file, sec, key, p.scores[a][b]);
+                std::snprintf(key, sizeof key, "data%d%d", a, b);
+                iniSetString(file, sec, key, p.data[a][b]);
+            }
+    }
+    return "";
+}
+}  // namespace
+
+TEST_F(Prof, MissingFileGivesNoProfile) {
+    profLoad(t.get());
+    EXPECT_EQ(t->count, 0);
+    EXPECT_EQ(t->current, -1);
+}
+
+TEST_F(Prof, NoPlayersGivesTheDefaultProfileWhichIsNotSaved) {
+    put("profiles.ini", "[main]\r\nnum_user=0\r\n");
+    profLoad(t.get());
+    EXPECT_EQ(t->count, 0);
+    EXPECT_EQ(t->current, 0);
+    const Profile& p = t->records[0];
+    EXPECT_STREQ(p.name, "Player");
+    uint32_t bits;
+    std::memcpy(&bits, &p.effectsVolume, 4);
+    EXPECT_EQ(bits, 0x3EFA0BE5u);
+    EXPECT_EQ(p.musicVolume, p.effectsVolume);
+    EXPECT_EQ(p.balls, 3);
+    EXPECT_EQ(p.small, 20);
+    EXPECT_EQ(p.started, 0);
+    iniFree();
+    profSave(t.get());
+    EXPECT_EQ(read("profiles.ini"), "[main]\r\ncurrent_user=0\r\nnum_user=0\r\n");
+}
+
+TEST_F(Prof, RoundTrip) {
+    t->count = 3;
+    t->current = 1;
+    for (int i = 0; i < 3; ++i) fill(t->records[i], i);
+    profSave(t.get());
+    std::string text = read("profiles.ini");
+    EXPECT_NE(text.find("[0]\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nmusic_volume=0.250000\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nsound_volume=0.750000\r\n"), std::string::npos);
+    iniFree();
+    std::unique_ptr<ProfileTable> back(new ProfileTable);
+    profLoad(back.get());
+    ASSERT_EQ(back->count, 3);
+    EXPECT_EQ(back->current, 1);
+    for (int i = 0; i < 3; ++i) {
+        const Profile &a = t->records[i], &b = back->records[i];
+        EXPECT_STREQ(a.name, b.name);
+        EXPECT_EQ(a.effectsVolume, b.effectsVolume);
+        EXPECT_EQ(a.musicVolume, b.musicVolume);
+        EXPECT_EQ(a.started, b.started);
+        EXPECT_EQ(a.balls, b.balls);
+        EXPECT_EQ(a.small, b.small);
+        EXPECT_EQ(a.type, b.type);
+        EXPECT_EQ(0, std::memcmp(a.scores, b.scores, sizeof a.scores));
+        EXPECT_EQ(0, std::memcmp(a.levels, b.levels, sizeof a.levels));
+        for (int x = 0; x < 2; ++x)
+            for (int y = 0; y < 3; ++y) EXPECT_STREQ(a.data[x][y], b.data[x][y]);
+    }
+}
+
+TEST_F(Prof, SingleWriteEqualsTheKeyByKeySequence) {
+    // From nothing, and on top of a cached file that still holds a deleted
+    // player's section (which stays, unread).
+    t->count = 3;
+    t->current = 2;
+    for (int i = 0; i < 3; ++i) fill(t->records[i], i);
+    iniFree();
+    keyByKey(*t, "expected.ini");
+    iniFree();
+    profSave(t.get());
+    EXPECT_EQ(read("profiles.ini"), read("expected.ini"));
+
+    // With both files cached (one slot each), delete a player and save again.
+    iniGetInt("expected.ini", "main", "num_user");
+    profDelete(t.get(), 0);
+    keyByKey(*t, "expected.ini");
+    profSave(t.get());
+    std::string got = read("profiles.ini");
+    EXPECT_EQ(got, read("expected.ini"));
+    EXPECT_NE(got.find("[2]\r\n"), std::string::npos);
+}
+
+TEST_F(Prof, AddAndDelete) {
+    profSetVolumeSource([](int type) { return type == 0 ? 0.5f : 0.125f; });
+    profSetLeafSource([] { return 6; });
+    profAdd(t.get(), "A name longer than eleven");
+    ASSERT_EQ(t->count, 1);
+    EXPECT_EQ(t->current, 0);
+    EXPECT_STREQ(t->records[0].name, "A name long");
+    EXPECT_EQ(t->records[0].effectsVolume, 0.5f);
+    EXPECT_EQ(t->records[0].musicVolume, 0.125f);
+    EXPECT_EQ(t->records[0].balls, 6);
+    EXPECT_EQ(t->records[0].small, 20);
+    profAdd(t.get(), "B");
+    profAdd(t.get(), "C");
+    EXPECT_EQ(t->current, 2);
+
+    profDelete(t.get(), 1);  // C moves down and stays current
+    EXPECT_EQ(t->count, 2);
+    EXPECT_STREQ(t->records[1].name, "C");
+    EXPECT_EQ(t->current, 1);
+    profDelete(t.get(), 1);
+    EXPECT_EQ(t->current, -1);
+    profDelete(t.get(), 5);
+    EXPECT_EQ(t->count, 1);
+
+    while (t->count < PROF_MAX) profAdd(t.get(), "x");
+    Profile before = t->records[PROF_MAX - 1];
+    profAdd(t.get(), "overflow");
+    EXPECT_EQ(t->count, PROF_MAX);
+    EXPECT_EQ(t->current, PROF_MAX - 1);
+    EXPECT_EQ(0, std::memcmp(&before, &t->records[PROF_MAX - 1], sizeof before));
+}
+
+TEST_F(Prof, OutOfRangeValuesAreCut) {
+    std::string text = "[main]\r\nnum_user=500\r\ncurrent_user=300\r\n"
+                       "[0]\r\nname=" + std::string(40, 'n') + "\r\ndata12=" + std::string(600, 'd') +
+                       "\r\nmusic_volume=7\r\nsound_volume=-1\r\n";
+    put("profiles.ini", text);
+    profLoad(t.get());
+    EXPECT_EQ(t->count, PROF_MAX);
+    EXPECT_EQ(t->current, -1);
+    EXPECT_EQ(std::string(t->records[0].name), std::string(11, 'n'));
+    EXPECT_EQ(std::string(t->records[0].data[1][2]), std::string(255, 'd'));
+    EXPECT_EQ(t->records[0].effectsVolume, 1.0f);
+    EXPECT_EQ(t->records[0].musicVolume, 0.0f);
+
+    iniFree();
+    put("profiles.ini", "[main]\r\nnum_user=-4\r\ncurrent_user=2\r\n");
+    profLoad(t.get());
+    EXPECT_EQ(t->count, 0);
+    EXPECT_EQ(t->current, 0);  // the default profile
+    iniFree();
+    put("profiles.ini", "[main]\r\nnum_user=2\r\ncurrent_user=-7\r\n");
+    profLoad(t.get());
+    EXPECT_EQ(t->count, 2);
+    EXPECT_EQ(t->current, -1);
+}
+
+// A player quits (or the machine dies) in the middle of a save: whatever moment
+// the process is killed at, the file on disk is the old version or the new one.
+TEST_F(Prof, KilledSaveLeavesTheOldOrTheNewFile) {
+    for (int i = 0; i < PROF_MAX; ++i) fill(t->records[i], i);
+    t->count = 20;
+    t->current = 0;
+    profSave(t.get());
+    const std::string small = read("profiles.ini");
+    t->count = PROF_MAX;
+    t->current = 5;
+    iniFree();
+    profSave(t.get());
+    const std::string big = read("profiles.ini");
+    ASSERT_NE(small, big);
+    ASSERT_GT(big.size(), 40000u);
+
+    // How long one save takes here (sanitizers slow it down a lot).
+    auto t0 = std::chrono::steady_clock::now();
+    iniFree();
+    profSave(t.get());
+    long saveUs = (long)std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+
+    uint32_t seed = 4242;
+    auto rnd = [&] { seed = seed * 1103515245u + 12345u; return seed >> 8; };
+    int sawSmall = 0, sawBig = 0;
+    for (int round = 0; round < 60; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // Alternate the two versions as fast as possible until killed,
+            // telling the parent after each completed save.
+            close(ready[0]);
+            for (int k = 0;; ++k) {
+                t->count = (k & 1) ? 20 : PROF_MAX;
+                t->current = (k & 1) ? 0 : 5;
+                iniFree();
+                profSave(t.get());
+                char c = 1;
+                if (write(ready[1], &c, 1) != 1) _exit(1);
+            }
+        }
+        close(ready[1]);
+        // Let one to four saves complete, then kill at a random moment of the next.
+        int wait = 1 + (int)(rnd() % 4);
+        char c;
+        for (int i = 0; i < wait; ++i) ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        usleep((useconds_t)(rnd() % (unsigned long)(saveUs + 1)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(ready[0]);
+        std::string now = read("profiles.ini");
+        ASSERT_TRUE(now == small || now == big) << "round " << round << ": " << now.size() << " bytes";
+        (now == small ? sawSmall : sawBig)++;
+    }
+    // Kills landed after completed saves of both versions, not only before the first.
+    EXPECT_GT(sawSmall, 0);
+    EXPECT_GT(sawBig, 0);
+    RecordProperty("old_or_new", std::to_string(sawSmall) + "/" + std::to_string(sawBig));
+}
