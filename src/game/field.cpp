@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "snd/snd.h"
+
 bool fieldCellAt(int sx, int sy, int* cx, int* cy) {
     if (sx < 20 || sx > 220 || sy < 20 || sy > 220) return false;
     // The last few pixels of the field belong to the last cell, not a ninth one.
@@ -377,4 +379,9 @@ int GameField::chooseBonus() { return BONUS_NONE; }
 void GameField::fireBonus(int, int, int, int) {}
 void GameField::leafExploded(int, int, int) {}
 void GameField::scorePopup(int, int, int) {}
-void GameField::playSound(const char*, bool) {}
+void GameField::playSound(const char* name, bool library) {
+    if (library)
+        sndPlayLib(name, SNDTYPE_SOUND);
+    else
+        sndPlay(name, SNDTYPE_SOUND);
+}
