@@ -1,5 +1,6 @@
 // Leaf motion, pulses and burning, one 25 ms step at a time.
 #include "game/field_fixture.h"
+#include "app/app.h"
 #include "gr/sprite.h"
 
 TEST(LeafMotion, FallFromAboveTakesFifteenMovesAndSnapsOnTheSixteenth) {
@@ -198,4 +199,51 @@ TEST(LeafLifecycle, BoardImagesFollowKindBonusAndState) {
     hot->reset();
     EXPECT_EQ(hot->flashImage, sprites[3]);
     EXPECT_EQ(hot->glowImage, nullptr);
+}
+
+TEST(LeafParticles, FlamesSpreadFromTheCentreAndSmokeRises) {
+    mathInit();
+    TestField f;
+    f.load(quietBoard());
+    Leaf* l = f.at(3, 3);
+    l->setState(LEAF_BURNING);
+    l->update();
+    for (int i = 0; i < LEAF_PARTICLES; ++i) {
+        ASSERT_FALSE(l->free[i]);
+        EXPECT_GE(l->pangle[i], 0);
+        EXPECT_LT(l->pangle[i], 359);
+        EXPECT_GE(l->pspeed[i], 0.0f);
+        EXPECT_LT(l->pspeed[i], 5.0f);
+        // Whole pixels per step, never faster than the speed.
+        EXPECT_EQ(l->pdx[i], (float)(int)l->pdx[i]);
+        EXPECT_LE(l->pdx[i] * l->pdx[i] + l->pdy[i] * l->pdy[i], l->pspeed[i] * l->pspeed[i] + 1e-3f);
+        EXPECT_NEAR(l->px[i], l->x + 8.0f, 5.0f);
+        EXPECT_NEAR(l->py[i], l->y + 8.0f, 5.0f);
+        EXPECT_LT(l->pframe[i], 40);
+    }
+    // Every flame is freed within 26 steps of its start and restarts.
+    for (int step = 0; step < 26; ++step) l->update();
+    for (int i = 0; i < LEAF_PARTICLES; ++i) EXPECT_LE(l->pframe[i], 25);
+
+    TestField g;
+    g.load(quietBoard());
+    Leaf* s = g.at(3, 3);
+    g.burning = true;
+    s->setState(LEAF_BURNT);
+    s->update();
+    for (int i = 0; i < LEAF_PARTICLES; ++i) {
+        ASSERT_FALSE(s->free[i]);
+        EXPECT_NEAR(s->pdy[i], -10.0f, 0.01f);   // straight up
+        EXPECT_GE(s->px[i], s->x - 10.0f);
+        EXPECT_LT(s->px[i], s->x + s->width - 10.0f);
+        EXPECT_LE(s->py[i], s->y + s->height - s->burnDepth);
+    }
+    float before = s->py[0];
+    int frame = s->pframe[0];
+    s->update();
+    if (frame < 20) {
+        EXPECT_EQ(s->py[0], before + s->pdy[0]);
+    } else {
+        EXPECT_TRUE(s->free[0]);
+    }
 }
