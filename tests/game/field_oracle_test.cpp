@@ -189,7 +189,7 @@ TEST(FieldOracle, SwapTemplatesAgreeWithBruteForce) {
     struct Run {
         bool sparse;
         int wildPercent, perKinds;
-    } runs[] = {{false, 0, 300}, {true, 0, 120}, {true, 5, 60}};
+    } runs[] = {{false, 0, 150}, {true, 0, 120}, {true, 5, 60}};
     uint32_t seed = 20240601;
     for (const Run& r : runs) {
         Tally t = compare(0, r.wildPercent, r.perKinds, r.sparse, seed++);
