@@ -208,8 +208,6 @@ private:
     void maybeMakeFire(Leaf* leaf, int x);
     void dropFireLeaf(Leaf* leaf);
     void moveLeaf(Leaf* leaf, int toX, int toY, int motion);
-    bool groupValid(const int (*cells)[2], int n, int wx, int wy, bool wildcardOnlyCounts) const;
-    int countTemplates(bool big, int count, int wx, int wy, int size);
     bool forcePass();
     void markGroup(int x, int y, int kind, int fromDx, int fromDy, Leaf** order, int* n);
     void generateNoNeighbours(int kinds[FIELD_SIZE][FIELD_SIZE]);
