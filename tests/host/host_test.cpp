@@ -271,3 +271,31 @@ TEST(Wave, SdlDeviceCallsBackOnItsThreadPerBuffer) {
     EXPECT_EQ(sdlDone.load(), 9);  // two queued, seven refills: nothing more once the queue ran dry
     EXPECT_TRUE(onOtherThread.load());
 }
+
+// A second start finds the first through its window name; replays never do.
+TEST(Window, SecondInstanceFindsTheFirst) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    hostOptions o;
+    o.scale = 1;
+    hostSetOptions(o);
+    if (!hostWindowCreate("cls", "Instance test", 0, 0, 640, 480, true)) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    EXPECT_TRUE(hostWindowFind("cls", "Instance test"));
+    EXPECT_FALSE(hostWindowFind("cls", "Another name"));
+    hostWindowRaiseOther("cls", "Instance test");
+    int x, y, w, h;
+    hostWindowGetRect(&x, &y, &w, &h);
+    EXPECT_EQ(w, 640);
+    uint16_t* px = nullptr;
+    hostBitmap* b = hostBitmapCreate(320, 240, true, &px);
+    ASSERT_NE(b, nullptr);
+    px[0] = 0xF800;
+    hostStretchBlit(b, 320, 240, 640, 480);
+    hostBitmapDelete(b);
+    hostPumpEvents(1);  // answers the knock
+    hostWindowDestroy();
+    EXPECT_FALSE(hostWindowFind("cls", "Instance test"));
+    o.headless = true;
+    hostSetOptions(o);
+    EXPECT_FALSE(hostWindowFind("cls", "Instance test"));
+    hostSetOptions(hostOptions());
+}
