@@ -332,6 +332,11 @@ sndEntry* sndPlay(const char* name, int type) {
         addEntry(e);
     }
     Lock lock(dibLock());
+    // An entry still marked automatic is still playing (finished ones were
+    // released above) and is not restarted: the reference its first play
+    // holds covers this one too. A second reference would outlive the single
+    // automatic release and keep the entry and its channel forever.
+    if ((e->flags & SND_AUTO) && e->refs() > 1) e->flags -= SND_REF;
     e->flags |= SND_AUTO;
     sndStart(e, 0);
     return e;

@@ -160,6 +160,28 @@ TEST_F(LibTest, AFileNotInTheLibraryPlaysOnceAndGoes) {
     EXPECT_EQ(dibChannelData(ch), nullptr);
 }
 
+TEST_F(LibTest, PlayingAgainWhilePlayingIsReleasedOnceWithTheFirst) {
+    int before = sndCount();
+    sndEntry* e = sndPlay("data/snd/once.wav");
+    EXPECT_EQ(sndPlay("data/snd/once.wav"), e);
+    EXPECT_EQ(sndPlay("DATA/SND/ONCE.WAV"), e);
+    EXPECT_EQ(e->refs(), 1);
+    play(2);
+    sndPlay(nullptr);
+    EXPECT_EQ(sndFind("data/snd/once.wav"), nullptr);
+    EXPECT_EQ(sndCount(), before);
+    // A library entry comes back to its own reference the same way.
+    sndLoadLib("data/snd/sound.ini");
+    sndEntry* beep = sndFind("beep");
+    sndPlay("beep");
+    sndPlay("beep");
+    EXPECT_EQ(beep->refs(), 2);
+    play(1);
+    sndPlay(nullptr);
+    EXPECT_EQ(beep->refs(), 1);
+    EXPECT_FALSE(beep->flags & SND_AUTO);
+}
+
 TEST_F(LibTest, TypeVolumes) {
     sndLoadLib("data/snd/sound.ini");
     int before = sndCount();
