@@ -118,6 +118,16 @@ TEST_F(LibTest, GroupsHoldTheirMembersAndLaterSectionsMakeNewEntries) {
     EXPECT_EQ(sndPlayLib("click"), nullptr);  // a group is not playable by itself
 }
 
+TEST_F(LibTest, GroupsThatNameEachOtherPlayNothingInsteadOfHanging) {
+    writeText("data/snd/cycle.ini",
+              "[a]\r\nname0=b\r\n[b]\r\nname0=a\r\nname1=nosuch\r\n[c]\r\nname0=c\r\n");
+    sndLoadLib("data/snd/cycle.ini");
+    for (const char* name : {"a", "b", "c"}) EXPECT_EQ(sndPlay(name), nullptr) << name;
+    sndGroup* b = dynamic_cast<sndGroup*>(sndFind("b"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->count(), 1) << "a member without a section is left out";
+}
+
 TEST_F(LibTest, GroupPicksFollowTheLibrarysGeneratorAndReferencesComeBack) {
     sndLoadLib("data/snd/sound.ini");
     sndGroup* click = dynamic_cast<sndGroup*>(sndFind("click"));
