@@ -422,7 +422,12 @@ void sndMusic(const char* name) {
     if (music && named && strCompareNoCase(name, music->name) != 0) {
         // Releasing destroys only an entry nobody else holds; one that stays
         // (a sound.ini entry used as music) must not keep playing.
-        if (music->refs() > 1) sndStop(music);
+        bool held;
+        {
+            Lock lock(dibLock());  // the audio thread writes other bits of flags
+            held = music->refs() > 1;
+        }
+        if (held) sndStop(music);
         sndRelease(music);
         music = nullptr;
     } else if (music) {
