@@ -2,14 +2,17 @@
 // greets, jumps, cheers, loses and comments in a speech bubble, driven by event
 // kinds from the board and the screens. One process-wide object.
 //
-// Event kinds (the states they start):
-//    0 stretch            8, 9  jumps               15 greeting (hidden 40 steps, hello, phrase)
-//    1 wave, repeated     10    cheer a won level   16 hello
-//    2 idle antic         11    repeated part of 1  17 idle (loops, runs the idle antics)
-//    3, 4 back to idle    12    end of 1            18 defeated, last frame stays
-//    5 defeat             13    freeze
-//    6 pause, then 7      14    speak a phrase
-//    7 "go" with a phrase
+// Event kinds, i.e. the states they start (numbers in brackets are the
+// hero.ini animations they show):
+//    0     antic (0)                          10  cheer a won level (11)
+//    1     antic (3), then 11 and 12          11  (4) again one to eight times
+//    2     antic (12), "pritop"               12  (5)
+//    3, 4  back to idling                     13  hold the picture
+//    5     defeat (2), then 18                14  speak a phrase (9) in the bubble
+//    6     pause 60 steps, then 7             15  greeting: hidden 40 steps, then 16
+//    7     "go" (10) with a phrase            16  hello (1), then the phrase in slot 2
+//    8, 9  jumps (6, 7)                       17  idle loop (13) with the antics
+//                                             18  defeated: the last frame stays
 #pragma once
 #include <cstdint>
 
