@@ -9,7 +9,6 @@
 
 class ieWnd;
 class ieRootWnd;
-struct grSprite;
 
 // Pages that live on another branch until it lands are declared with
 // SCREEN_LATE: the reference stays null until their file is linked, and the
@@ -21,7 +20,7 @@ struct grSprite;
 #endif
 
 // The root window of the running program (null before start-up and after
-// shutdown).
+// shutdown). The game board is gameBoard (game/game_wnd.h).
 ieRootWnd* screenRoot();
 
 // --- main menu, game menu, dialogs, end screen (screens/menu.cpp, dialogs.cpp) ---
@@ -39,11 +38,6 @@ ieWnd* screenNewLoading();
 ieWnd* screenNewStart();
 ieWnd* screenNewContinueDialog();
 
-// The board's eight leaf images for a leaf set (1..8): "data/leaf/leaf<set>/<i>.tga"
-// with the shared mask "data/leaf/leaf<set>/_leaf.tga". The main menu and the
-// options page call it when the set changes.
-void screenLoadLeafSet(int set);
-
 // --- options, help and score pages (screens/options.cpp, help.cpp, scores.cpp) ---
 ieWnd* screenNewOptions() SCREEN_LATE;
 ieWnd* screenNewHelp(int page) SCREEN_LATE;
@@ -57,42 +51,14 @@ ieWnd* screenNewPlayerList() SCREEN_LATE;
 // The player's progress for the board's mode and scheme: level and score
 // slots, and unless noHistory a "%d||" history entry.
 void screenSaveProgress(int noHistory) SCREEN_LATE;
+// Connects the level pages to the board's page hooks (start-up calls it once
+// the board exists).
+void screenInstallBoardPages() SCREEN_LATE;
 
 // The board's level number and levelStartScore back to 0 (a new game).
 void screenResetGameStart();
 
-// --- the game board (GameWnd) ---
-// The board lives at the bottom of the root's stack for the whole run; the
-// pages reach its values through these. Fields for boardGet/boardSet:
-enum {
-    BOARD_MODE = 0,         // 0 classic, 1 arcade, 2 strategy
-    BOARD_SCHEME = 1,       // 0 swap, 1 block turn
-    BOARD_LEVEL = 2,        // level number, from 0
-    BOARD_START_SCORE = 3,  // levelStartScore
-    BOARD_SCORE = 4,
-    BOARD_ACTIVE = 5,       // update and draw run only while set
-    BOARD_BONUS_LEVEL = 6,  // the level on the board is a bonus level (read only)
-    BOARD_LEAF_SET = 7,     // the leaf set chosen on the options page, 0 before any
-    BOARD_ELAPSED = 8,      // ms since the level started (read only)
-};
-ieWnd* boardCreate() SCREEN_LATE;         // the one GameWnd, built from "data/ini/game.ini"
-void boardLoadResources() SCREEN_LATE;    // its images, sounds and music names (start-up)
-int boardGet(int field) SCREEN_LATE;
-void boardSet(int field, int value) SCREEN_LATE;
-void boardStartLevel() SCREEN_LATE;       // starts the level held in BOARD_LEVEL
-void boardReloadSkin() SCREEN_LATE;       // images that depend on the leaf set
-void boardResetGrid() SCREEN_LATE;        // the grid back from its owner list
-grSprite** boardLeafImages() SCREEN_LATE; // the eight leaf image slots
-// The board window once start-up has built it, else null.
-ieWnd* screenBoard();
-
-// Music names the board's resources hold.
+// Music names of the menus and the levels.
 #define SCREEN_MENU_MUSIC "data/snd/menumusic.ogg"
 #define SCREEN_GAME_MUSIC "data/snd/gamemusic.ogg"
 #define SCREEN_BONUS_MUSIC "data/snd/blevelmusic.ogg"
-
-// Safe calls to the board: nothing (or 0) while it is not linked in.
-inline int boardValue(int field) { return boardGet ? boardGet(field) : 0; }
-inline void boardSetValue(int field, int value) {
-    if (boardSet) boardSet(field, value);
-}

@@ -59,16 +59,10 @@ protected:
         if (p != 0) return "<no dump>";
         return d.substr(7, d.find('\n') - 7);
     }
-    // gerr.log holds its banner and nothing that went wrong.
+    // Nothing went wrong: the log is opened only for a first message, and no
+    // message box (a missing image, say) was shown.
     void expectCleanLog() const {
-        std::istringstream in(read("gerr.log"));
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.rfind("-------------------", 0) == 0) continue;
-            // A build without the board says so once; the menus still run.
-            if (line == "appInit(): the game board is not linked in") continue;
-            ADD_FAILURE() << "gerr.log: " << line;
-        }
+        EXPECT_FALSE(exists("gerr.log")) << read("gerr.log");
         EXPECT_EQ(errText.find("[message box]"), std::string::npos) << errText;
     }
 };
@@ -79,7 +73,7 @@ TEST_F(Replay, FirstStartThroughTheMenusToTheEnd) {
     std::string s =
         "10 dump d0.txt\n"
         "60 shot loading.png\n"
-        "60 tap 160 120\n"
+        "10 tap 160 120\n"
         "110 dump d1.txt\n"
         "110 shot menu.png\n"
         "120 key escape\n"
