@@ -115,4 +115,27 @@ TEST_F(Replay, ConfiguredTurnSurvivesWhenTheScreenAgrees) {
     EXPECT_NE(read("game.ini").find("FlagScreen=5"), std::string::npos) << read("game.ini");
 }
 
+// A new classic game from the start page, a look at the board, and a typed
+// word that reaches the board through the host window's character history
+// and loses the game.
+TEST_F(Replay, NewGameAndATypedWord) {
+    put("profiles.ini", "[main]\nnum_user=1\ncurrent_user=0\n[0]\nname=Robin\nsmall=20\nballs=1\n");
+    std::string s =
+        "10 tap 160 120\n"
+        "50 tap 160 73\n"
+        "95 tap 160 61\n"
+        "200 dump d1.txt\n"
+        "200 shot board.png\n"
+        "205 type zqloseit\n"
+        "215 dump d2.txt\n";
+    ASSERT_EQ(run(s, 216), 0) << errText;
+    std::string d1 = read("d1.txt"), d2 = read("d2.txt");
+    EXPECT_EQ(screenIn("d1.txt"), "GameWnd");
+    EXPECT_NE(d1.find("level 0\nscore 0\n"), std::string::npos) << d1;
+    EXPECT_EQ(d1.find("state 24\n"), std::string::npos) << d1;
+    EXPECT_NE(d2.find("state 24\n"), std::string::npos) << d2;  // the pause before game over
+    EXPECT_GT(read("board.png").size(), 1000u);
+    expectCleanLog();
+}
+
 }  // namespace
