@@ -1,10 +1,9 @@
-// Program entry: command line, then the window and its message loop.
-#include "app/app.h"
+// Program entry: the command line, then the host window runs the program.
+#include "app/hostwnd.h"
 #include "host/host.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 
 static const char* kUsage =
     "usage: canopy [options]\n"
@@ -83,43 +82,10 @@ static int parseArgs(int argc, char** argv, hostOptions* o) {
     return -1;
 }
 
-// Until the start-up sequence is in, the window shows a blank frame each tick.
-static hostBitmap* blank;
-
-static int emptyProc(int msg, intptr_t a, intptr_t) {
-    switch (msg) {
-    case HOST_MSG_TIMER:
-        hostStretchBlit(blank, 320, 240, hostScreenWidth(), hostScreenHeight());
-        break;
-    case HOST_MSG_KEYDOWN:
-        if (a == VK_ESCAPE) hostPostMessage(HOST_MSG_CLOSE, 0, 0);
-        break;
-    case HOST_MSG_DESTROY:
-        hostQuit();
-        break;
-    }
-    return 0;
-}
-
 int canopyMain(int argc, char** argv) {
-    try {
-        hostOptions o;
-        int rc = parseArgs(argc, argv, &o);
-        if (rc >= 0) return rc;
-        hostSetOptions(o);
-        mathInit();
-        timeInit();
-        if (!hostWindowCreate("game", "Canopy", 0, 0, o.screenW, o.screenH, !o.fullscreen)) return 1;
-        uint16_t* px = nullptr;
-        blank = hostBitmapCreate(320, 240, true, &px);
-        rc = hostRun(emptyProc);
-        hostWindowDestroy();
-        hostBitmapDelete(blank);
-        return rc;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "canopy: fatal: %s\n", e.what());
-    } catch (...) {
-        std::fprintf(stderr, "canopy: fatal error\n");
-    }
-    return 1;
+    hostOptions o;
+    int rc = parseArgs(argc, argv, &o);
+    if (rc >= 0) return rc;
+    hostSetOptions(o);
+    return wndRunProgram();
 }

@@ -1,0 +1,241 @@
+// The host window: settings, orientation, input translation, the window
+// procedure and the program's run from start to end.
+#include "app/hostwnd.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "app/app.h"
+#include "app/mem.h"
+#include "app/startup.h"
+#include "gr/screen.h"
+#include "gr/sprite.h"
+#include "host/host.h"
+#include "res/ini.h"
+#include "snd/snd.h"
+#include "ui/wnd.h"
+
+static const char* kIni = "game.ini";
+
+static WndSettings settings;
+static int active = 1;
+static char history[32];  // 31 characters, oldest first, then the terminating zero
+
+// --- settings ---
+void wndClampSettings(WndSettings* s, int screenW, int screenH) {
+    if (s->xs < 1 || s->xs > screenW) s->xs = screenW;
+    if (s->ys < 1 || s->ys > screenH) s->ys = screenH;
+    if (s->x < 0 || s->x >= screenW) s->x = (screenW - s->xs) / 2;
+    if (s->y < 0 || s->y >= screenH) s->y = (screenH - s->ys) / 2;
+}
+
+void wndReadSettings(WndSettings* s, int screenW, int screenH) {
+    const char* name = iniGetString(kIni, "main", "name");
+    if (!name || !*name) name = "game";
+    std::snprintf(s->name, sizeof s->name, "%s", name);
+    s->x = iniGetInt(kIni, "main", "x");
+    s->y = iniGetInt(kIni, "main", "y");
+    s->xs = iniGetInt(kIni, "main", "xs");
+    s->ys = iniGetInt(kIni, "main", "ys");
+    wndClampSettings(s, screenW, screenH);
+}
+
+int wndSettleFlags(int configured, int suited) {
+    bool a = (configured & 6) == 0, b = (suited & 6) == 0;
+    if (suited != configured && a != b) return suited;
+    return configured;
+}
+
+// --- keys and stylus ---
+int keyRemapFor(int key, int flags) {
+    if (key < 37 || key > 40) return key;
+    if (flags & 2) return key == 40 ? 37 : key + 1;  // left->up, up->right, right->down, down->left
+    if (flags & 4) return key == 37 ? 40 : key - 1;  // left->down, up->left, right->up, down->right
+    return key;
+}
+
+int keyRemap(int key) { return keyRemapFor(key, grCurrentFlags()); }
+
+int32_t stylusToBufferFor(int32_t point, int flags, int W, int H, int PW, int PH) {
+    if (PW == 0 || W == 0 || PH == 0) return point;
+    int x = wndPointX(point), y = wndPointY(point);
+    int bx, by;
+    if (flags & 2) {
+        bx = H * (PH - y) / PW;
+        by = W * x / PH;
+    } else if (flags & 4) {
+        bx = H * y / PW;
+        by = W * (PW - x) / PH;
+    } else {
+        bx = W * x / PW;
+        by = H * y / PH;
+    }
+    return wndPackPoint(bx, by);
+}
+
+int32_t stylusToBuffer(int32_t point) {
+    grSprite* b = grGetTarget();
+    if (!b) return point;
+    return stylusToBufferFor(point, grAppliedFlags(), b->width, b->height, grPresentWidth(), grPresentHeight());
+}
+
+// Replays give back-buffer points; this finds the window point that the
+// stylus translation maps back to exactly that point.
+static void scriptPointMap(int bx, int by, int* wx, int* wy) {
+    grSprite* b = grGetTarget();
+    int W = b ? b->width : 320, H = b ? b->height : 240;
+    int PW = grPresentWidth(), PH = grPresentHeight(), f = grAppliedFlags();
+    if (!PW || !PH || !W || !H) {
+        *wx = bx, *wy = by;
+        return;
+    }
+    double ex, ey;
+    if (f & 2) ex = (double)by * PH / W, ey = PH - (double)bx * PW / H;
+    else if (f & 4) ex = PW - (double)by * PH / W, ey = (double)bx * PW / H;
+    else ex = (double)bx * PW / W, ey = (double)by * PH / H;
+    int cx = (int)std::lround(ex), cy = (int)std::lround(ey);
+    *wx = cx, *wy = cy;
+    for (int r = 0; r <= 3; ++r)
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) {
+                int32_t p = stylusToBufferFor(wndPackPoint(cx + dx, cy + dy), f, W, H, PW, PH);
+                if (wndPointX(p) == bx && wndPointY(p) == by) {
+                    *wx = cx + dx, *wy = cy + dy;
+                    return;
+                }
+            }
+}
+
+void keyHistoryPush(int ch) {
+    std::memmove(history, history + 1, 30);
+    history[30] = (char)ch;
+    history[31] = 0;
+}
+
+void keyHistoryClear() { std::memset(history, 0, sizeof history); }
+
+static int upper(int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
+
+int keyHistoryTest(const char* word) {
+    if (!word || !*word) return 0;
+    size_t n = std::strlen(word);
+    if (n > 31) return 0;
+    const char* tail = history + 31 - n;
+    for (size_t i = 0; i < n; ++i)
+        if (!tail[i] || upper((unsigned char)tail[i]) != upper((unsigned char)word[i])) return 0;
+    return 1;
+}
+
+int wndActive() { return active; }
+
+// --- the window procedure ---
+int wndProc(int msg, intptr_t a, intptr_t b) {
+    switch (msg) {
+    case HOST_MSG_DESTROY: {
+        int x, y;
+        hostWindowGetRect(&x, &y, nullptr, nullptr);
+        if (!(grCurrentFlags() & GRFLAG_FULLSCREEN)) settings.x = x, settings.y = y;
+        hostQuit();
+        break;
+    }
+    case HOST_MSG_SIZE:
+        active = (a == 1 || a == 4) ? 0 : 1;
+        sndSetActive(active);
+        break;
+    case HOST_MSG_ACTIVATE:
+        // The handheld's task bar is hidden while the game is active; there is
+        // none here.
+        active = (a == 1 || a == 2) ? 1 : 0;
+        sndSetActive(active);
+        appEvent(6, (int)a, (int)b);
+        return 0;
+    case 20:  // erase background: the frame covers everything
+        return 0;
+    case HOST_MSG_KEYDOWN:
+    case 260:
+        appEvent(256, keyRemap((int)a), (int)b);
+        break;
+    case HOST_MSG_KEYUP:
+    case 261:
+        appEvent(257, keyRemap((int)a), (int)b);
+        break;
+    case HOST_MSG_CHAR:
+        keyHistoryPush((int)(a & 0xFF));
+        appEvent(258, (int)a, (int)b);
+        break;
+    case HOST_MSG_TIMER:
+        if (!active) timeSleep(100);
+        else if (appFrame()) hostPostMessage(HOST_MSG_CLOSE, 0, 0);
+        break;
+    case HOST_MSG_MOUSEMOVE:
+        appEvent(512, (int)a, stylusToBuffer((int32_t)b));
+        break;
+    case HOST_MSG_LBUTTONDOWN: case 515:
+    case HOST_MSG_LBUTTONUP:
+    case HOST_MSG_RBUTTONDOWN: case 518:
+    case HOST_MSG_RBUTTONUP:
+    case HOST_MSG_MBUTTONDOWN: case 521:
+    case HOST_MSG_MBUTTONUP: {
+        int32_t p = stylusToBuffer((int32_t)b);
+        int button = msg <= 515 ? 1 : msg <= 518 ? 2 : 4;
+        bool up = msg == HOST_MSG_LBUTTONUP || msg == HOST_MSG_RBUTTONUP || msg == HOST_MSG_MBUTTONUP;
+        appEvent(512, 0, p);
+        appEvent(up ? 257 : 256, button, p);
+        break;
+    }
+    case HOST_MSG_MOUSEWHEEL:
+        appEvent(522, (int)a, (int)b);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+// --- the run ---
+static int run() {
+    int sw = hostScreenWidth(), sh = hostScreenHeight();
+    wndReadSettings(&settings, sw, sh);
+    if (hostWindowFind(settings.name, settings.name)) {
+        hostWindowRaiseOther(settings.name, settings.name);
+        return 0;
+    }
+    active = 1;
+    keyHistoryClear();
+    if (!hostWindowCreate(settings.name, settings.name, settings.x, settings.y, settings.xs, settings.ys, true))
+        return 1;
+    mathInit();
+    timeInit();
+    int flags = wndSettleFlags(iniGetInt(kIni, "main", "FlagScreen"), grScreenFlags(320, 240));
+    grSetCurrentFlags(flags);
+    hostSetScriptPointMap(scriptPointMap);
+    appInit();
+    int rc = hostRun(wndProc);
+    appDone();
+    iniSetInt(kIni, "main", "FlagScreen", grCurrentFlags());
+    iniSetInt(kIni, "main", "x", settings.x);
+    iniSetInt(kIni, "main", "y", settings.y);
+    iniSetInt(kIni, "main", "xs", settings.xs);
+    iniSetInt(kIni, "main", "ys", settings.ys);
+    iniFree();
+    hostWindowDestroy();
+    hostSetScriptPointMap(nullptr);
+    return rc;
+}
+
+int wndRunProgram() {
+    // The outermost guard: any fault ends the run here. (The handheld also
+    // showed its task bar again at this point; there is none here.)
+    try {
+        return run();
+    } catch (const std::exception& e) {
+        errPrint("ERROR: fault: %s\n", e.what());
+        std::fprintf(stderr, "canopy: fatal: %s\n", e.what());
+    } catch (...) {
+        errPrint("ERROR: fault\n");
+        std::fprintf(stderr, "canopy: fatal error\n");
+    }
+    return 1;
+}

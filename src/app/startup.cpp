@@ -1,0 +1,139 @@
+// Start-up and shutdown.
+#include "app/startup.h"
+
+#include <new>
+
+#include "app/app.h"
+#include "app/mem.h"
+#include "chars/hero.h"
+#include "chars/hiscore.h"
+#include "game/minileaf.h"
+#include "gr/font.h"
+#include "gr/screen.h"
+#include "gr/sprite.h"
+#include "host/host.h"
+#include "res/file.h"
+#include "res/ini.h"
+#include "res/prof.h"
+#include "screens/dump.h"
+#include "screens/screen.h"
+#include "screens/screens.h"
+#include "snd/snd.h"
+#include "ui/root.h"
+
+static ieRootWnd* root;
+static ieWnd* game;
+
+ieRootWnd* appRootWnd() { return root; }
+ieWnd* appGameWnd() { return game; }
+ieRootWnd* screenRoot() { return root; }
+ieWnd* screenBoard() { return game; }
+
+static void miniKey(int key, int data) { miniTap(key, data); }
+static void miniStep(int) { miniUpdate(); }
+
+static const Profile* currentProfile() {
+    const ProfileTable& t = profTable;
+    return t.current >= 0 && t.current < t.count ? &t.records[t.current] : nullptr;
+}
+
+// The program cannot run without its root window or its game window: without
+// either there is nothing to show and nothing to play, so start-up stops
+// there, logs why, and the frame loop ends the run at its first frame.
+void appInit() {
+    profLoad(&profTable);
+    grInit(320, 240, 16, grCurrentFlags(), nullptr);
+    appSetPresent(grFlip);
+    fileOpenPack("data/base.pk");
+
+    root = new (std::nothrow) ieRootWnd();
+    if (!root) {
+        errPrint("ERROR: memAlloc()=0\n");
+        errPrint("appInit(): no root window, nothing to run\n");
+        hostPostMessage(HOST_MSG_CLOSE, 0, 0);
+        return;
+    }
+    root->xs = 320, root->ys = 240;
+    appSetRoot(root);
+    rootMiniLeavesKey = miniKey;
+    rootMiniLeavesUpdate = miniStep;
+    rootHeroUpdate = heroUpdate;
+
+    if (boardCreate) {
+        game = boardCreate();
+    } else {
+        // A build without the board still runs its menus over an empty page.
+        errPrint("appInit(): the game board is not linked in\n");
+        game = new (std::nothrow) ieScreen();
+        if (game) game->xs = 320, game->ys = 240;
+    }
+    if (!game) {
+        // An empty stack ends the run at the first frame.
+        errPrint("appInit(): no game window, nothing to run\n");
+        return;
+    }
+    root->PushScreen(game);
+    root->PushScreen(screenNewLoading());
+
+    sndInit();
+    if (const Profile* p = currentProfile()) {
+        // The stored key names are crossed: "music_volume" holds the effects.
+        sndSetVolume(p->effectsVolume, SNDTYPE_SOUND);
+        sndSetVolume(p->musicVolume, SNDTYPE_MUSIC);
+    }
+    sndLoadLib("data/snd/sound.ini");
+    appProgress(0.2f);
+
+    hiscoreLoad();
+    appProgress(0.1f);
+
+    appMenuFont = grGetFont("data/fontmenu.tga");
+    appGameFont = grGetFont("data/fontgame.tga");
+    appScoreFont = grGetFont("data/fontscore.tga");
+    // Screens attached later inherit the root's font for their own captions.
+    root->font = appMenuFont;
+    grAddRef(root->font);
+    appProgress(0.1f);
+
+    if (boardLoadResources) boardLoadResources();
+    appProgress(0.1f);
+
+    if (const Profile* p = currentProfile()) boardSetValue(BOARD_LEAF_SET, p->balls);
+    appProgress(0.1f);
+
+    miniLoad("data/minileaf/minileaf.ini");
+    fileOpenPack("data/dynamic.pk");
+    heroLoad();
+    fileClosePack("data/dynamic.pk");
+    appProgress(0.1f);
+
+    sndMusic(SCREEN_MENU_MUSIC);
+    appProgress(1.0f);
+    dumpRegister();
+}
+
+void appDone() {
+    sndStopType(SNDTYPE_SOUND);
+    profSave(&profTable);
+    if (root) {
+        root->ResetScreens(nullptr);
+        appSetRoot(nullptr);
+        delete root;
+        root = nullptr;
+    }
+    game = nullptr;
+    rootMiniLeavesKey = nullptr;
+    rootMiniLeavesUpdate = nullptr;
+    rootHeroUpdate = nullptr;
+    grReleaseSprite(appMenuFont);
+    grReleaseSprite(appGameFont);
+    appMenuFont = appGameFont = nullptr;
+    // The score font goes with the other remaining sprites in grDone.
+    miniFree();
+    sndDone();
+    grDone();
+    appScoreFont = nullptr;
+    iniFree();
+    fileClosePack("data/base.pk");
+    appSetPresent(nullptr);
+}

@@ -1,0 +1,170 @@
+// Main menu and game menu.
+#include "screens/menu.h"
+
+#include <cstdio>
+#include <new>
+
+#include "app/util.h"
+#include "chars/hero.h"
+#include "game/minileaf.h"
+#include "gr/sprite.h"
+#include "res/prof.h"
+#include "screens/screens.h"
+#include "snd/snd.h"
+#include "ui/control.h"
+#include "ui/root.h"
+#include "ui/sprite.h"
+
+static const char* kMainLayout = "data/ini/main.ini";
+static const char* kGameMenuLayout = "data/ini/gamemenu.ini";
+
+// A new profile starts with this leaf set; the board uses it too until a
+// player has chosen one.
+static const int kDefaultLeafSet = 3;
+
+static bool named(const ieWnd* w, const char* name) { return w && !strCompareNoCase(w->name, name); }
+
+void screenLoadLeafSet(int set) {
+    grSprite** slots = boardLeafImages ? boardLeafImages() : nullptr;
+    if (!slots || set < 1 || set > 8) return;
+    char mask[64];
+    std::snprintf(mask, sizeof mask, "%sleaf%d/_leaf.tga", "data/leaf/", set);
+    for (int i = 0; i < 8; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%sleaf%d/%d.tga", "data/leaf/", set, i);
+        grReleaseSprite(slots[i]);
+        slots[i] = grGetSprite(name, mask, 0);
+    }
+}
+
+static const Profile* currentProfile() {
+    const ProfileTable& t = profTable;
+    return t.current >= 0 && t.current < t.count ? &t.records[t.current] : nullptr;
+}
+
+// --- main menu ---
+MainMenu::MainMenu() : firstUpdate(1) {
+    Load(kMainLayout, "main");
+    static const char* buttons[] = {"start", "options", "scores", "help", "exit"};
+    for (const char* b : buttons) AddControl(new (std::nothrow) ieButton(), kMainLayout, b, WND_NORMAL, 0, SCREEN_FONT_MENU);
+    AddControl(new (std::nothrow) ieSprite(), kMainLayout, "name_plate", WND_IGNORE, 0, SCREEN_FONT_MENU);
+    AddControl(new (std::nothrow) ieButton(), kMainLayout, "name_head", WND_NORMAL, 0, SCREEN_FONT_MENU);
+    AddControl(new (std::nothrow) ieSprite(), kMainLayout, "name", WND_IGNORE, 0, SCREEN_FONT_MENU);
+    if (!heroGate()) heroEvent(3, 0);
+    escIndex = (int8_t)FindIndex("exit");
+    if (boardValue(BOARD_LEAF_SET) == 0) {
+        const Profile* p = currentProfile();
+        int set = p ? p->balls : 0;
+        boardSetValue(BOARD_LEAF_SET, set >= 1 && set <= 8 ? set : kDefaultLeafSet);
+    }
+    screenLoadLeafSet(boardValue(BOARD_LEAF_SET));
+    miniSetRange(MINILEAF_MIN_X, MINILEAF_MAX_X);
+    miniEnable(1);
+    miniAddLedge(400, 340, 200);
+    miniAddLedge(200, 120, 160);
+    PlayerCheck(false);
+    Select(FindIndex("start"), 0);
+}
+
+void MainMenu::PlayerCheck(bool open) {
+    if (const Profile* p = currentProfile()) {
+        if (ieWnd* n = FindChild("name")) n->SetText(p->name);
+    } else if (profTable.count > 0) {
+        if (ieWnd* n = FindChild("name")) n->SetText("");
+    } else if (open && screenNewNameEntry) {
+        if (ieRootWnd* r = screenRoot()) r->PushScreen(screenNewNameEntry());
+    }
+}
+
+int MainMenu::Update(int ms) {
+    if (firstUpdate) {
+        heroSetVisible(1);
+        sndMusic(SCREEN_MENU_MUSIC);
+        if (heroGate()) heroEvent(15, 2);
+        firstUpdate = 0;
+    }
+    PlayerCheck(true);
+    return ieScreen::Update(ms);
+}
+
+int MainMenu::Draw() {
+    ieScreen::Draw();
+    miniDraw();
+    heroDraw();
+    return 1;
+}
+
+void MainMenu::Refresh() {
+    if (heroGate()) return;
+    ieWnd* c = SelectedChild();
+    if (!c) return;
+    static const struct { const char* name; int phrase; } comments[] = {
+        {"start", 4}, {"options", 6}, {"scores", 8}, {"help", 10}, {"exit", 12}, {"name_head", 18}};
+    for (const auto& k : comments)
+        if (named(c, k.name)) heroEvent(14, k.phrase);
+}
+
+int MainMenu::Command(ieWnd* sender) {
+    ieRootWnd* r = screenRoot();
+    if (!r || !sender) return ieScreen::Command(sender);
+    if (named(sender, "exit")) r->PushScreen(screenNewExitDialog());
+    else if (named(sender, "options")) r->PushScreen(screenNewOptions ? screenNewOptions() : nullptr);
+    else if (named(sender, "name_head")) r->PushScreen(screenNewPlayerList ? screenNewPlayerList() : nullptr);
+    else if (named(sender, "start")) r->PushScreen(screenNewStart());
+    else if (named(sender, "help")) r->PushScreen(screenNewHelp ? screenNewHelp(0) : nullptr);
+    else if (named(sender, "scores")) r->PushScreen(screenNewScores ? screenNewScores(0) : nullptr);
+    else return ieScreen::Command(sender);
+    return 1;
+}
+
+ieWnd* screenNewMainMenu() { return new (std::nothrow) MainMenu(); }
+
+// --- game menu ---
+GameMenu::GameMenu() {
+    boardSetValue(BOARD_ACTIVE, 0);  // the board stands still and takes no input
+    Load(kGameMenuLayout, "main");
+    static const char* buttons[] = {"resume", "abort", "options", "scores", "help", "exit"};
+    for (const char* b : buttons)
+        AddControl(new (std::nothrow) ieButton(), kGameMenuLayout, b, WND_NORMAL, 0, SCREEN_FONT_MENU);
+    Select(FindIndex("resume"), 0);
+    escIndex = (int8_t)FindIndex("abort");
+}
+
+void GameMenu::Refresh() {
+    ieWnd* c = SelectedChild();
+    if (!c) return;
+    static const struct { const char* name; int phrase; } comments[] = {
+        {"resume", 22}, {"options", 6}, {"scores", 8}, {"help", 10}, {"exit", 12}, {"abort", 24}};
+    for (const auto& k : comments)
+        if (named(c, k.name)) heroEvent(14, k.phrase);
+}
+
+int GameMenu::Draw() {
+    ieScreen::Draw();
+    miniDraw();
+    heroDraw();
+    return 1;
+}
+
+int GameMenu::Command(ieWnd* sender) {
+    ieRootWnd* r = screenRoot();
+    if (!r || !sender) return ieScreen::Command(sender);
+    if (named(sender, "resume")) {
+        boardSetValue(BOARD_ACTIVE, 1);
+        r->KeepOnly(screenBoard());  // this menu goes too: touch nothing of it below
+        heroEvent(17, 46);
+        miniSetRange(MINILEAF_PLAY_MIN_X, MINILEAF_PLAY_MAX_X);
+        sndMusic(boardValue(BOARD_BONUS_LEVEL) ? SCREEN_BONUS_MUSIC : SCREEN_GAME_MUSIC);
+        if (boardReloadSkin) boardReloadSkin();
+        return 1;
+    }
+    if (named(sender, "options")) r->AddChild(screenNewOptions ? screenNewOptions() : nullptr);
+    else if (named(sender, "exit")) r->PushScreen(screenNewExitDialog());
+    else if (named(sender, "abort")) r->PushScreen(screenNewAbortDialog());
+    else if (named(sender, "help")) r->PushScreen(screenNewHelp ? screenNewHelp(0) : nullptr);
+    else if (named(sender, "scores")) r->PushScreen(screenNewScores ? screenNewScores(0) : nullptr);
+    else return ieScreen::Command(sender);
+    return 1;
+}
+
+ieWnd* screenNewGameMenu() { return new (std::nothrow) GameMenu(); }

@@ -1,0 +1,126 @@
+// The start page and the continue dialog.
+#include "screens/start.h"
+
+#include <new>
+
+#include "app/util.h"
+#include "chars/hero.h"
+#include "game/minileaf.h"
+#include "res/prof.h"
+#include "screens/screens.h"
+#include "ui/control.h"
+#include "ui/root.h"
+#include "ui/switch.h"
+
+static const char* kLayout = "data/ini/start.ini";
+
+static bool named(const ieWnd* w, const char* name) { return w && !strCompareNoCase(w->name, name); }
+
+void screenResetGameStart() {
+    boardSetValue(BOARD_LEVEL, 0);
+    boardSetValue(BOARD_START_SCORE, 0);
+}
+
+void screenContinueGame() {
+    if (ieRootWnd* r = screenRoot()) r->KeepOnly(screenBoard());
+    int n = boardValue(BOARD_LEVEL);
+    if ((n + 1) % 5 == 0) boardSetValue(BOARD_LEVEL, n + 1);
+    if (boardStartLevel) boardStartLevel();
+}
+
+// --- start page ---
+StartPage::StartPage() : scheme(0) {
+    Load(kLayout, "main");
+    heroGet().gate = 0;
+    heroSetVisible(1);
+    static const char* modes[] = {"mode1", "mode2", "mode3"};
+    for (const char* m : modes) AddControl(new (std::nothrow) ieButton(), kLayout, m, WND_NORMAL, 0, SCREEN_FONT_MENU);
+    ieWnd* type = AddControl(new (std::nothrow) ieSwitchSelect(), kLayout, "type", WND_NORMAL, 0, SCREEN_FONT_MENU);
+    AddControl(new (std::nothrow) ieButton(), kLayout, "back", WND_NORMAL, 0, SCREEN_FONT_MENU);
+    Select(FindIndex("mode1"), 0);
+    escIndex = (int8_t)FindIndex("back");
+    if (type) type->selected = 0;
+    scheme = 0;
+}
+
+void StartPage::Refresh() {
+    if (heroGate()) return;
+    ieWnd* c = SelectedChild();
+    if (!c) return;
+    if (named(c, "mode1")) heroEvent(14, 40);
+    else if (named(c, "mode2")) heroEvent(14, 42);
+    else if (named(c, "mode3")) heroEvent(14, 44);
+    else if (named(c, "back")) heroEvent(14, 20);
+    else if (named(c, "type")) heroEvent(14, scheme == 0 ? 46 : 48);
+}
+
+int StartPage::Draw() {
+    ieScreen::Draw();
+    miniDraw();
+    heroDraw();
+    return 1;
+}
+
+int StartPage::StartGame(int mode) {
+    boardSetValue(BOARD_MODE, mode);
+    boardSetValue(BOARD_SCHEME, scheme);
+    const ProfileTable& t = profTable;
+    int level = 0, score = 0;
+    if (t.current >= 0 && t.current < t.count) {
+        const Profile& p = t.records[t.current];
+        level = p.levels[scheme][mode];
+        score = p.scores[scheme][mode];
+    }
+    boardSetValue(BOARD_START_SCORE, score);
+    boardSetValue(BOARD_LEVEL, level);
+    ieRootWnd* r = screenRoot();
+    if (level == 0) {
+        screenResetGameStart();
+        if (boardStartLevel) boardStartLevel();
+        heroEvent(17, 46);
+        if (r) r->KeepOnly(screenBoard());  // this page goes too
+    } else if (r) {
+        r->AddChild(screenNewContinueDialog());
+    }
+    return 1;
+}
+
+int StartPage::Command(ieWnd* sender) {
+    if (named(sender, "back")) {
+        if (ieRootWnd* r = screenRoot()) r->CloseScreen(this);
+        return 1;
+    }
+    if (named(sender, "mode1")) return StartGame(0);
+    if (named(sender, "mode2")) return StartGame(1);
+    if (named(sender, "mode3")) return StartGame(2);
+    if (named(sender, "type")) {
+        int alt = sender->selected;
+        heroEvent(14, alt == 0 ? 46 : 48);
+        scheme = (int8_t)(alt == 1 ? 1 : 0);
+        return 1;
+    }
+    return 0;
+}
+
+ieWnd* screenNewStart() { return new (std::nothrow) StartPage(); }
+
+// --- continue dialog ---
+ContinueDialog::ContinueDialog() : YesNoDialog("data/ini/dlgcont.ini") {
+    if (boardValue(BOARD_LEVEL) == 0)
+        if (ieWnd* yes = FindChild("yes")) yes->state = WND_IGNORE;
+    Select(FindIndex("no"), 0);
+}
+
+int ContinueDialog::Command(ieWnd* sender) {
+    if (named(sender, "yes")) {
+        screenContinueGame();
+    } else if (named(sender, "no")) {
+        screenResetGameStart();
+        screenContinueGame();
+    } else {
+        return 0;
+    }
+    return 1;  // KeepOnly already removed this dialog with the rest
+}
+
+ieWnd* screenNewContinueDialog() { return new (std::nothrow) ContinueDialog(); }

@@ -1,0 +1,76 @@
+// Start-up and shutdown with the generated data: what appInit leaves behind,
+// what it takes from the player's profile, and what appDone writes.
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+#include "app/app.h"
+#include "app/mem.h"
+#include "app/startup.h"
+#include "fake_board_support.h"
+#include "gr/screen.h"
+#include "res/file.h"
+#include "screens/screens.h"
+#include "screens/start.h"
+#include "shell_support.h"
+#include "snd/snd.h"
+#include "ui/root.h"
+
+namespace {
+
+class Startup : public ShellRun {
+protected:
+    void init() {
+        mathInit();
+        timeInit();
+        grSetCurrentFlags(0);
+        appInit();
+    }
+};
+
+TEST_F(Startup, ProgressEndsAtOneWithTheBoardUnderTheLoadingPage) {
+    init();
+    EXPECT_EQ(appLoadProgress, 1.0f);
+    ieRootWnd* root = appRootWnd();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(appGetRoot(), root);
+    EXPECT_EQ(root->ChildCount(), 2);
+    EXPECT_EQ(root->children[0], appGameWnd());
+    EXPECT_EQ(fakeBoard().created, 1);
+    EXPECT_EQ(fakeBoard().resources, 1);
+    EXPECT_NE(dynamic_cast<LoadingPage*>(root->children[1]), nullptr);
+    // The dynamic pack was open only while the hero loaded.
+    void* p = nullptr;
+    EXPECT_EQ(fileLoad("data/anim/hero.ini", &p), 0);
+    EXPECT_EQ(p, nullptr);
+    EXPECT_GT(fileLoad("data/ini/main.ini", &p), 0);
+    memFree(p);
+    EXPECT_STREQ(sndCurrentMusic() ? sndCurrentMusic()->name : "", "data/snd/menumusic.ogg");
+    appDone();
+    EXPECT_EQ(appGetRoot(), nullptr);
+    EXPECT_EQ(appRootWnd(), nullptr);
+    EXPECT_TRUE(exists("profiles.ini"));
+}
+
+TEST_F(Startup, FirstStartKeepsFullVolumesAndHandsNoLeafSet) {
+    init();
+    EXPECT_EQ(sndGetVolume(SNDTYPE_SOUND), 1.0f);
+    EXPECT_EQ(sndGetVolume(SNDTYPE_MUSIC), 1.0f);
+    EXPECT_FALSE(fakeBoard().leafSetHanded);
+    appDone();
+}
+
+TEST_F(Startup, TheCurrentPlayersVolumesAndLeafSet) {
+    put("profiles.ini",
+        "[main]\nnum_user=1\ncurrent_user=0\n[0]\nname=Robin\nmusic_volume=0.25\nsound_volume=0.75\nballs=5\n");
+    init();
+    // The stored names are crossed: "music_volume" is the effects' volume.
+    EXPECT_FLOAT_EQ(sndGetVolume(SNDTYPE_SOUND), 0.25f);
+    EXPECT_FLOAT_EQ(sndGetVolume(SNDTYPE_MUSIC), 0.75f);
+    EXPECT_EQ(fakeBoard().values[BOARD_LEAF_SET], 5);
+    appDone();
+    // Shutdown saves the profiles as they are.
+    EXPECT_NE(read("profiles.ini").find("name=Robin"), std::string::npos);
+}
+
+}  // namespace
