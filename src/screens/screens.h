@@ -58,8 +58,21 @@ ieWnd* screenNewPlayerList() SCREEN_LATE;
 // slots, and unless noHistory a "%d||" history entry.
 void screenSaveProgress(int noHistory) SCREEN_LATE;
 
+// The progress slot of the board's mode and scheme emptied (level, score,
+// history) and the profile's started marker cleared.
+void screenClearProgress();
+
 // The board's level number and levelStartScore back to 0 (a new game).
 void screenResetGameStart();
+
+// The delete dialog of the player list (screens/players.cpp): "yes" deletes
+// the current player, both answers come back to a new player list.
+ieWnd* screenNewDeleteDialog();
+
+// Connects the level-complete, level-up and game-over pages (screens/levels.cpp)
+// to the game board's page hooks, and the game menu when no hook is set for it
+// yet. The start-up sequence calls it once the board exists.
+void screenInstallBoardPages();
 
 // --- the game board (GameWnd) ---
 // The board lives at the bottom of the root's stack for the whole run; the
