@@ -28,8 +28,6 @@ ieRootWnd* appRootWnd() { return root; }
 GameWnd* appGameWnd() { return gameBoard; }
 ieRootWnd* screenRoot() { return root; }
 
-static ieWnd* newGameMenu(GameWnd*) { return screenNewGameMenu(); }
-
 static void miniKey(int key, int data) { miniTap(key, data); }
 static void miniStep(int) { miniUpdate(); }
 
@@ -67,10 +65,8 @@ void appInit() {
         return;
     }
     root->PushScreen(game);
-    GameScreenFactory pages = gameScreens();
-    pages.gameMenu = newGameMenu;
-    gameSetScreenFactory(&pages);
-    if (screenInstallBoardPages) screenInstallBoardPages();
+    // The pages the board opens: game menu, level ends, game over.
+    screenInstallBoardPages();
     gameSetWordTest(keyHistoryTest);
     gameMiniLeavesDraw = miniDraw;
     root->PushScreen(screenNewLoading());

@@ -81,7 +81,7 @@ int AbortDialog::Command(ieWnd* sender) {
             const char* player = t.current >= 0 && t.current < t.count ? t.records[t.current].name : nullptr;
             hiscoreSubmit(gameBoard->score, player, gameBoard->mode, gameBoard->scheme);
         }
-        if (screenSaveProgress) screenSaveProgress(1);
+        screenSaveProgress(1);
         profSave(&profTable);
         r->PushScreen(screenNewMainMenu());
         return 1;

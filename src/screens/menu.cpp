@@ -61,7 +61,7 @@ void MainMenu::PlayerCheck(bool open) {
         if (ieWnd* n = FindChild("name")) n->SetText(p->name);
     } else if (profTable.count > 0) {
         if (ieWnd* n = FindChild("name")) n->SetText("");
-    } else if (open && screenNewNameEntry) {
+    } else if (open) {
         if (ieRootWnd* r = screenRoot()) r->PushScreen(screenNewNameEntry());
     }
 }
@@ -98,11 +98,11 @@ int MainMenu::Command(ieWnd* sender) {
     ieRootWnd* r = screenRoot();
     if (!r || !sender) return ieScreen::Command(sender);
     if (named(sender, "exit")) r->PushScreen(screenNewExitDialog());
-    else if (named(sender, "options")) r->PushScreen(screenNewOptions ? screenNewOptions() : nullptr);
-    else if (named(sender, "name_head")) r->PushScreen(screenNewPlayerList ? screenNewPlayerList() : nullptr);
+    else if (named(sender, "options")) r->PushScreen(screenNewOptions());
+    else if (named(sender, "name_head")) r->PushScreen(screenNewPlayerList());
     else if (named(sender, "start")) r->PushScreen(screenNewStart());
-    else if (named(sender, "help")) r->PushScreen(screenNewHelp ? screenNewHelp(0) : nullptr);
-    else if (named(sender, "scores")) r->PushScreen(screenNewScores ? screenNewScores(0) : nullptr);
+    else if (named(sender, "help")) r->PushScreen(screenNewHelp(0));
+    else if (named(sender, "scores")) r->PushScreen(screenNewScores(0));
     else return ieScreen::Command(sender);
     return 1;
 }
@@ -148,11 +148,11 @@ int GameMenu::Command(ieWnd* sender) {
         if (gameBoard) gameBoard->resumeFromMenu();
         return 1;
     }
-    if (named(sender, "options")) r->AddChild(screenNewOptions ? screenNewOptions() : nullptr);
+    if (named(sender, "options")) r->AddChild(screenNewOptions());
     else if (named(sender, "exit")) r->PushScreen(screenNewExitDialog());
     else if (named(sender, "abort")) r->PushScreen(screenNewAbortDialog());
-    else if (named(sender, "help")) r->PushScreen(screenNewHelp ? screenNewHelp(0) : nullptr);
-    else if (named(sender, "scores")) r->PushScreen(screenNewScores ? screenNewScores(0) : nullptr);
+    else if (named(sender, "help")) r->PushScreen(screenNewHelp(0));
+    else if (named(sender, "scores")) r->PushScreen(screenNewScores(0));
     else return ieScreen::Command(sender);
     return 1;
 }

@@ -1,6 +1,6 @@
-// Every page and dialog, by its creation function, and what the pages need of
-// the game board. Each function is defined in the file of its page (or of the
-// board), so a page can open another without knowing its class.
+// Every page and dialog, by its creation function. Each function is defined
+// in the file of its page, so a page can open another without knowing its
+// class.
 //
 // A creation function allocates the screen and builds it completely; it
 // returns null when the screen cannot be allocated, and opening null does
@@ -9,15 +9,6 @@
 
 class ieWnd;
 class ieRootWnd;
-
-// Pages that live on another branch until it lands are declared with
-// SCREEN_LATE: the reference stays null until their file is linked, and the
-// callers skip a null function. Remove the marker once the page has landed.
-#if defined(__GNUC__)
-#define SCREEN_LATE __attribute__((weak))
-#else
-#define SCREEN_LATE
-#endif
 
 // The root window of the running program (null before start-up and after
 // shutdown). The game board is gameBoard (game/game_wnd.h).
@@ -38,22 +29,29 @@ ieWnd* screenNewLoading();
 ieWnd* screenNewStart();
 ieWnd* screenNewContinueDialog();
 
-// --- options, help and score pages (screens/options.cpp, help.cpp, scores.cpp) ---
-ieWnd* screenNewOptions() SCREEN_LATE;
-ieWnd* screenNewHelp(int page) SCREEN_LATE;
-ieWnd* screenNewScores(int page) SCREEN_LATE;
+// --- options, help and score pages (screens/options.cpp, help.cpp) ---
+ieWnd* screenNewOptions();
+ieWnd* screenNewHelp(int page);
+ieWnd* screenNewScores(int page);
 
-// --- name entry, player list, delete dialog (screens/players.cpp ...) ---
-ieWnd* screenNewNameEntry() SCREEN_LATE;
-ieWnd* screenNewPlayerList() SCREEN_LATE;
+// --- name entry, player list, delete dialog (screens/players.cpp) ---
+ieWnd* screenNewNameEntry();
+ieWnd* screenNewPlayerList();
+// The delete dialog of the player list: "yes" deletes the current player,
+// both answers come back to a new player list.
+ieWnd* screenNewDeleteDialog();
 
-// --- level transitions and game over (screens/levels.cpp ...) ---
+// --- level transitions, game over and progress (screens/levels.cpp, progress.cpp) ---
 // The player's progress for the board's mode and scheme: level and score
 // slots, and unless noHistory a "%d||" history entry.
-void screenSaveProgress(int noHistory) SCREEN_LATE;
-// Connects the level pages to the board's page hooks (start-up calls it once
-// the board exists).
-void screenInstallBoardPages() SCREEN_LATE;
+void screenSaveProgress(int noHistory);
+// The progress slot of the board's mode and scheme emptied (level, score,
+// history) and the profile's started marker cleared.
+void screenClearProgress();
+// Connects the level-complete, level-up and game-over pages to the game
+// board's page hooks, and the game menu when no hook is set for it yet. The
+// start-up sequence calls it once the board exists.
+void screenInstallBoardPages();
 
 // The board's level number and levelStartScore back to 0 (a new game).
 void screenResetGameStart();

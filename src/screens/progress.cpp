@@ -1,0 +1,52 @@
+// Saving and clearing the progress of the game on the board.
+#include "screens/progress.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "game/game_wnd.h"
+#include "res/prof.h"
+#include "screens/screens.h"
+
+static bool slotOk(int mode, int scheme) { return mode >= 0 && mode < 3 && scheme >= 0 && scheme < 2; }
+
+void progressSave(Profile& p, int mode, int scheme, int level, int startScore, bool noHistory) {
+    if (!slotOk(mode, scheme)) return;
+    p.levels[scheme][mode] = level;
+    p.scores[scheme][mode] = startScore;
+    p.started = scheme == 1 ? mode + 21 : mode + 41;
+    if (noHistory) return;
+    char item[16];
+    std::snprintf(item, sizeof item, "%d||", startScore);
+    char* data = p.data[scheme][mode];
+    size_t len = strnlen(data, sizeof p.data[0][0]);
+    // 229 characters and the longest item still fit the 256 bytes.
+    if (len >= PROGRESS_HISTORY_LIMIT) len = 0;
+    std::snprintf(data + len, sizeof p.data[0][0] - len, "%s", item);
+}
+
+void progressClear(Profile& p, int mode, int scheme) {
+    if (!slotOk(mode, scheme)) return;
+    p.levels[scheme][mode] = 0;
+    p.scores[scheme][mode] = 0;
+    p.started = 0;
+    p.data[scheme][mode][0] = 0;
+}
+
+Profile* progressCurrentProfile() {
+    ProfileTable& t = profTable;
+    return t.current >= 0 && t.current < t.count ? &t.records[t.current] : nullptr;
+}
+
+void screenSaveProgress(int noHistory) {
+    Profile* p = progressCurrentProfile();
+    if (!p || !gameBoard) return;
+    const GameWnd& b = *gameBoard;
+    progressSave(*p, b.mode, b.scheme, b.level, b.levelStartScore, noHistory != 0);
+}
+
+void screenClearProgress() {
+    Profile* p = progressCurrentProfile();
+    if (!p || !gameBoard) return;
+    progressClear(*p, gameBoard->mode, gameBoard->scheme);
+}
