@@ -223,16 +223,19 @@ void genFonts() {
                       {hex(0xffd070), hex(0xf06a1c), hex(0x3a1400), 0.5, 1.0},
                   },
                   false};
-    FontSpec game{"data/fontgame", SANS_COND_BOLD, 9, 11, 9, 0, 1,
+    // The game font must fit 19 characters into the 86-pixel speech bubble, so
+    // its letters sit one pixel closer than the face's own advance and the light
+    // bands carry a drop shadow rather than an outline that would run together.
+    FontSpec game{"data/fontgame", SANS_COND_BOLD, 9, 11, 9, -1, 0,
                   {
-                      // 0: dark ink without outline, for the speech bubble and light plates
+                      // 0: dark ink, for the speech bubble and light plates
                       {ink, hex(0x4a3018), hex(0, 0), 0.0, 1.0},
-                      // 1: white with a dark outline, for numbers over the scenery
-                      {hex(0xffffff), hex(0xe6f0d8), hex(0x14200c), 0.0, 1.0},
+                      // 1: white, for numbers on the plaques and panels
+                      {hex(0xffffff), hex(0xe6f0d8), hex(0, 0), 1.0, 1.0},
                       // 2: yellow highlight
-                      {hex(0xfff38a), hex(0xffc83a), hex(0x3a2000), 0.0, 1.0},
+                      {hex(0xfff38a), hex(0xffc83a), hex(0, 0), 1.0, 1.0},
                       // 3: leaf green
-                      {hex(0xd8ff9a), hex(0x8fd84a), hex(0x12300a), 0.0, 1.0},
+                      {hex(0xd8ff9a), hex(0x8fd84a), hex(0, 0), 1.0, 1.0},
                   },
                   false};
     std::vector<Band> popup;
