@@ -453,14 +453,9 @@ void smallParts() {
     cairo_fill(lf.cr);
     outTga32("data/ui/load_0.tga", le.s);
     outTga32("data/ui/load_1.tga", lf.s);
-    // Scroll track, list box and its two-frame selector.
-    Canvas tr(16, 84);
-    roundRect(tr.cr, 3, 0.5, 10, 83, 5);
-    strokeCol(tr.cr, hex(0x2a1a08, 0.8), 1, true);
-    setCol(tr.cr, hex(0x3a2a18, 0.6));
-    cairo_fill(tr.cr);
-    outTga32("data/ui/scr_track.tga", tr.s);
-    Canvas lb(180, 88);
+    // List box with the scroll bar's groove at its right edge (the scroll bar
+    // draws no track of its own): rows area 180 x 88, groove at x 184-199.
+    Canvas lb(200, 88);
     roundRect(lb.cr, 1, 1, 178, 86, 6);
     strokeCol(lb.cr, hex(0x4a2a10), 2, true);
     fillVGrad(lb.cr, 0, 88, hex(0x2a3a1c, 0.85), hex(0x3a5228, 0.85));
@@ -469,6 +464,10 @@ void smallParts() {
         cairo_line_to(lb.cr, 174, 2 + i * 21);
     }
     strokeCol(lb.cr, hex(0x000000, 0.3), 1);
+    roundRect(lb.cr, 187, 4, 10, 80, 5);
+    strokeCol(lb.cr, hex(0x2a1a08, 0.8), 1, true);
+    setCol(lb.cr, hex(0x3a2a18, 0.7));
+    cairo_fill(lb.cr);
     outTga32("data/ui/listbox.tga", lb.s);
     Canvas sel(172, 40);
     roundRect(sel.cr, 1, 1, 170, 18, 5);  // frame 0: the chosen player
@@ -498,6 +497,9 @@ void dialogs() {
     ribbon(l.cr, 120, 8, 140);
     outTga32("data/ui/dlg_levelup.tga", l.s);
     previewSheet("dlg_levelup", l.s, 2);
+    Canvas t(180, 200);
+    panel(t.cr, 2, 2, 174, 194, 0.95);
+    outTga32("data/ui/dlg_tall.tga", t.s);
 }
 
 // Draws leaf `kind` of set 1 at (x, y), cut by the set's mask, onto c.
