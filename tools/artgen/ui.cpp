@@ -252,15 +252,57 @@ void ribbon(cairo_t* cr, double cx, double y, double w) {
     cairo_fill(cr);
 }
 
-void bgPage(const std::string& name, int sceneNo, bool withPanel, bool withRibbon, bool jpeg) {
+// A zooming picture: a title on a soft glow with leaves around it.
+void drawPicture(Canvas& c, const std::string& text, Col top, Col bottom, uint32_t seed) {
+    int w = c.w, h = c.h;
+    Rng rng(seed);
+    cairo_t* cr = c.cr;
+    cairo_save(cr);
+    cairo_translate(cr, w / 2.0, h / 2.0);
+    cairo_scale(cr, w / 2.0 - 2, h / 2.0 - 2);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    fillRGrad(cr, w / 2.0, h / 2.0, w / 2.0, hex(0xfff4c0, 0.75), hex(0xfff4c0, 0));
+    for (int i = 0; i < 10; ++i) {
+        double a = i * 2 * M_PI / 10 + rng.range(-0.2, 0.2);
+        double x = w / 2.0 + std::cos(a) * w * 0.42, y = h / 2.0 + std::sin(a) * h * 0.4;
+        leafPath(cr, i % 8, x, y, rng.range(6, 9), a);
+        setCol(cr, kindColour(i % 8));
+        cairo_fill_preserve(cr);
+        strokeCol(cr, darken(kindColour(i % 8), 0.6), 1);
+    }
+    double size = h * 0.5;
+    while (textWidth(cr, SANS_BOLD, size, text) > w - 24) size -= 1;
+    titleText(c, SANS_BOLD, size, text, w / 2.0, h / 2.0 + size * 0.36, top, bottom, hex(0x2a1004), 2.2);
+}
+
+void picture(const std::string& name, const std::string& text, int w, int h, Col top, Col bottom, uint32_t seed) {
+    Canvas c(w, h);
+    drawPicture(c, text, top, bottom, seed);
+    outTga32("data/ui/" + name + ".tga", c.s);
+    previewSheet(name, c.s, 2);
+}
+
+// Titles that pages without a title control carry in their background.
+struct Title {
+    const char* text;         // in the ribbon, or null
+    const char* picture;      // a big picture title, or null
+    double px, py, pw, ph;    // where the picture goes
+};
+
+void bgPage(const std::string& name, int sceneNo, bool withPanel, bool withRibbon, const Title& t = {}) {
     Canvas c(320, 240);
     scene(c, sceneOf(sceneNo));
     if (withPanel) panel(c.cr, 12, 34, 296, 198, 0.9);
     if (withRibbon) ribbon(c.cr, 160, 6, 180);
-    if (jpeg)
-        outJpeg("data/ui/" + name + ".jpg", c.s, 92);
-    else
-        outTga24("data/ui/" + name + ".tga", c.s);
+    if (t.text) titleText(c, SANS_COND_BOLD, 14, t.text, 160, 22, hex(0xffffff), hex(0xffe0a0), hex(0x3a1004), 1.4);
+    if (t.picture) {
+        Canvas p((int)t.pw, (int)t.ph);
+        drawPicture(p, t.picture, hex(0xd8ff90), hex(0x3aa020), 5);
+        cairo_set_source_surface(c.cr, p.s, t.px, t.py);
+        cairo_paint(c.cr);
+    }
+    outJpeg("data/ui/" + name + ".jpg", c.s, 92);
     previewSheet(name, c.s, 2);
 }
 
@@ -303,32 +345,6 @@ void bgGame() {
     cairo_fill(cr);
     outTga24("data/ui/bg_game.tga", c.s);
     previewSheet("bg_game", c.s, 2);
-}
-
-// A zooming picture: a title on a soft glow with leaves around it.
-void picture(const std::string& name, const std::string& text, int w, int h, Col top, Col bottom, uint32_t seed) {
-    Canvas c(w, h);
-    Rng rng(seed);
-    cairo_t* cr = c.cr;
-    cairo_save(cr);
-    cairo_translate(cr, w / 2.0, h / 2.0);
-    cairo_scale(cr, w / 2.0 - 2, h / 2.0 - 2);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    fillRGrad(cr, w / 2.0, h / 2.0, w / 2.0, hex(0xfff4c0, 0.75), hex(0xfff4c0, 0));
-    for (int i = 0; i < 10; ++i) {
-        double a = i * 2 * M_PI / 10 + rng.range(-0.2, 0.2);
-        double x = w / 2.0 + std::cos(a) * w * 0.42, y = h / 2.0 + std::sin(a) * h * 0.4;
-        leafPath(cr, i % 8, x, y, rng.range(6, 9), a);
-        setCol(cr, kindColour(i % 8));
-        cairo_fill_preserve(cr);
-        strokeCol(cr, darken(kindColour(i % 8), 0.6), 1);
-    }
-    double size = h * 0.5;
-    while (textWidth(cr, SANS_BOLD, size, text) > w - 24) size -= 1;
-    titleText(c, SANS_BOLD, size, text, w / 2.0, h / 2.0 + size * 0.36, top, bottom, hex(0x2a1004), 2.2);
-    outTga32("data/ui/" + name + ".tga", c.s);
-    previewSheet(name, c.s, 2);
 }
 
 void bars() {
@@ -499,7 +515,10 @@ void dialogs() {
     previewSheet("dlg_levelup", l.s, 2);
     Canvas t(180, 200);
     panel(t.cr, 2, 2, 174, 194, 0.95);
+    ribbon(t.cr, 90, 8, 110);
+    titleText(t, SANS_COND_BOLD, 14, "Game menu", 90, 24, hex(0xffffff), hex(0xffe0a0), hex(0x3a1004), 1.4);
     outTga32("data/ui/dlg_tall.tga", t.s);
+    previewSheet("dlg_tall", t.s, 2);
 }
 
 // Draws leaf `kind` of set 1 at (x, y), cut by the set's mask, onto c.
@@ -626,14 +645,15 @@ void helpPictures() {
 
 void genUi() {
     helpPictures();
-    bgPage("bg_first", 0, false, false, true);
-    bgPage("bg_main", 2, false, false, true);
-    bgPage("bg_start", 1, false, true, true);
-    bgPage("bg_options", 2, true, true, true);
-    bgPage("bg_help", 0, true, true, true);
-    bgPage("bg_scores", 1, true, true, true);
-    bgPage("bg_players", 2, true, true, true);
-    bgPage("bg_end", 3, false, false, true);
+    bgPage("bg_first", 0, false, false, {nullptr, "Canopy", 40, 60, 240, 72});
+    bgPage("bg_main", 2, false, false, {nullptr, "Canopy", 5, 4, 220, 64});
+    bgPage("bg_start", 1, false, true, {"New game", nullptr, 0, 0, 0, 0});
+    bgPage("bg_options", 2, true, true);
+    bgPage("bg_help", 0, true, true);
+    bgPage("bg_scores", 1, true, true);
+    bgPage("bg_name", 2, true, true);
+    bgPage("bg_players", 2, true, true, {"Players", nullptr, 0, 0, 0, 0});
+    bgPage("bg_end", 3, false, false, {nullptr, "Thanks for playing!", 20, 80, 280, 60});
     bgGame();
     dialogs();
     smallParts();
