@@ -228,6 +228,16 @@ void panel(cairo_t* cr, double x, double y, double w, double h, double alpha) {
     fillVGrad(cr, y, y + h, hex(0x34462a, alpha), hex(0x1c2814, alpha));
     roundRect(cr, x + 5, y + 5, w - 10, h - 10, 7);
     strokeCol(cr, hex(0x9ab870, 0.35 * alpha), 1);
+    // A sprig of leaves on two corners.
+    struct Sprig { double x, y, a; } sprigs[2] = {{x + 4, y + h - 4, -0.8}, {x + w - 4, y + h - 4, -2.3}};
+    for (const Sprig& sp : sprigs)
+        for (int i = 0; i < 3; ++i) {
+            double a = sp.a + (i - 1) * 0.55;
+            double lx = sp.x + std::cos(a) * 7, ly = sp.y + std::sin(a) * 7;
+            leafPath(cr, 3, lx, ly, 6.5, a + M_PI / 4);
+            strokeCol(cr, hex(0x143008), 1.6, true);
+            fillVGrad(cr, ly - 6, ly + 6, hex(0x9ae060), hex(0x3a8a22));
+        }
 }
 
 // Title ribbon across the top of a page.
