@@ -17,8 +17,19 @@ namespace {
 struct IniFile {
     char* data;
     int length;
+    int cap;        // room in data when the block is our own, else 0
     char name[256];
 };
+
+// Where a section was last found. Reading or writing a profile touches one
+// section key after key; without this every key would scan the file from the
+// top. Valid while nothing before the header's end has changed.
+struct SectionMemo {
+    bool valid;
+    char file[256];
+    char section[256];
+    size_t open, after;
+} memo;
 IniFile slots[2];  // 0 older, 1 newer
 char textBuf[256];
 char heldName[256];  // changes to this file wait for iniEndBatch
@@ -84,11 +95,6 @@ const char* findKeyFrom(const char* p, const char* end, const char* key) {
     return nullptr;
 }
 
-const char* findKey(Text t, const char* section, const char* key) {
-    const char* s = findSection(t, section);
-    if (!s) return nullptr;
-    return findKeyFrom(skipBlanks(s, t.end), t.end, key);
-}
 
 const char* valueEnd(const char* v, const char* end) {
     while (v < end && *v != '\r' && *v != '\n') ++v;
@@ -100,14 +106,17 @@ bool nameOk(const char* s, size_t cap) { return s && std::strlen(s) < cap; }
 IniFile* load(const char* file, int slot) {
     IniFile& f = slots[slot];
     void* d = nullptr;
+    memo.valid = false;
     f.length = fileLoad(file, &d);
     f.data = (char*)d;
+    f.cap = 0;  // possibly a pack's shared block: never written into
     if (!f.data) f.length = 0;
     std::strcpy(f.name, file);
     return &f;
 }
 
 void drop(IniFile& f) {
+    memo.valid = false;
     memFree(f.data);
     f.data = nullptr;
     f.length = 0;
@@ -129,6 +138,32 @@ IniFile* cached(const char* file) {
 
 Text textOf(const IniFile* f) { return Text{f->data, f->data + f->length}; }
 
+const char* findSectionIn(const IniFile* f, const char* section, const char** open = nullptr) {
+    Text t = textOf(f);
+    if (memo.valid && strCompareNoCase(memo.file, f->name) == 0 && strCompareNoCase(memo.section, section) == 0) {
+        if (open) *open = t.p + memo.open;
+        return t.p + memo.after;
+    }
+    const char* o = nullptr;
+    const char* r = findSection(t, section, &o);
+    if (r && std::strlen(section) < sizeof memo.section) {
+        memo.valid = true;
+        std::strcpy(memo.file, f->name);
+        std::strcpy(memo.section, section);
+        memo.open = (size_t)(o - t.p);
+        memo.after = (size_t)(r - t.p);
+    }
+    if (open) *open = o;
+    return r;
+}
+
+const char* findKey(const IniFile* f, const char* section, const char* key) {
+    const char* s = findSectionIn(f, section);
+    if (!s) return nullptr;
+    Text t = textOf(f);
+    return findKeyFrom(skipBlanks(s, t.end), t.end, key);
+}
+
 const char* copyValue(const char* v, const char* end) {
     size_t n = 0;
     if (v) {
@@ -145,13 +180,23 @@ const char* copyValue(const char* v, const char* end) {
 // (unless write is false). Returns the bytes written; -1 when out of memory.
 int splice(IniFile* f, size_t from, size_t to, const std::string& piece, bool write = true) {
     size_t len = (size_t)f->length - (to - from) + piece.size();
-    char* n = (char*)memAlloc(len ? len : 1);
-    if (!n) return -1;
-    if (from) std::memcpy(n, f->data, from);
-    std::memcpy(n + from, piece.data(), piece.size());
-    if ((size_t)f->length > to) std::memcpy(n + from + piece.size(), f->data + to, (size_t)f->length - to);
-    memFree(f->data);
-    f->data = n;
+    size_t tail = (size_t)f->length - to;
+    if (memo.valid && strCompareNoCase(memo.file, f->name) == 0 && from < memo.after) memo.valid = false;
+    if (f->data && (size_t)f->cap >= len) {
+        std::memmove(f->data + from + piece.size(), f->data + to, tail);
+        std::memcpy(f->data + from, piece.data(), piece.size());
+    } else {
+        // Room to grow, so that a run of changes does not copy the text each time.
+        size_t cap = len + len / 2 + 256;
+        char* n = (char*)memAlloc(cap);
+        if (!n) return -1;
+        if (from) std::memcpy(n, f->data, from);
+        std::memcpy(n + from, piece.data(), piece.size());
+        if (tail) std::memcpy(n + from + piece.size(), f->data + to, tail);
+        memFree(f->data);
+        f->data = n;
+        f->cap = (int)cap;
+    }
     f->length = (int)len;
     if (heldName[0] && strCompareNoCase(f->name, heldName) == 0) return (int)len;
     return write ? fileSave(f->name, f->data, f->length) : 0;
@@ -161,8 +206,7 @@ int splice(IniFile* f, size_t from, size_t to, const std::string& piece, bool wr
 const char* iniGetString(const char* file, const char* section, const char* key) {
     IniFile* f = cached(file);
     if (!f || !section || !key) return copyValue(nullptr, nullptr);
-    Text t = textOf(f);
-    return copyValue(findKey(t, section, key), t.end);
+    return copyValue(findKey(f, section, key), f->data + f->length);
 }
 
 int iniGetInt(const char* file, const char* section, const char* key) {
@@ -188,7 +232,7 @@ int iniSetString(const char* file, const char* section, const char* key, const c
     if (!f || !section || !key) return 0;
     if (!value) value = "";
     Text t = textOf(f);
-    if (!findSection(t, section)) {
+    if (!findSectionIn(f, section)) {
         std::string header;
         // A last line without its line break would swallow the new header.
         if (f->length > 0 && f->data[f->length - 1] != '\r' && f->data[f->length - 1] != '\n') header = "\r\n";
@@ -196,7 +240,7 @@ int iniSetString(const char* file, const char* section, const char* key, const c
         if (splice(f, (size_t)f->length, (size_t)f->length, header, false) < 0) return 0;
         t = textOf(f);
     }
-    const char* s = findSection(t, section);
+    const char* s = findSectionIn(f, section);
     if (!s) return 0;
     const char* v = findKeyFrom(skipBlanks(s, t.end), t.end, key);
     if (!v) {
@@ -267,7 +311,7 @@ void iniDeleteSection(const char* file, const char* section) {
     if (!f || !section) return;
     Text t = textOf(f);
     const char* open = nullptr;
-    const char* s = findSection(t, section, &open);
+    const char* s = findSectionIn(f, section, &open);
     if (!s) return;
     const char* p = nextLine(s, t.end);
     while (p < t.end && *p != '[') p = nextLine(p, t.end);

@@ -64,6 +64,13 @@ public:
     void DrawImage();
     void DrawCaption();
     int ChildCount() const;
+    ieWnd* SelectedChild() const;
+    // Press and release shared by the sprite, text, animation and button
+    // windows and by screens: Enter or a tap on the active window presses it,
+    // the release inside sends Command(this).
+    int PressKeyDown(int key, int data);
+    int PressKeyUp(int key, int data);
+    void SetName(const char* s);
 
     // --- data, in this order ---
     ieWnd* parent;

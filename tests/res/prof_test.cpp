@@ -1,5 +1,6 @@
 #include "common/tmp_root.h"
 #include "res/prof.h"
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <memory>
@@ -215,30 +216,49 @@ TEST_F(Prof, KilledSaveLeavesTheOldOrTheNewFile) {
     ASSERT_NE(small, big);
     ASSERT_GT(big.size(), 40000u);
 
+    // How long one save takes here (sanitizers slow it down a lot).
+    auto t0 = std::chrono::steady_clock::now();
+    iniFree();
+    profSave(t.get());
+    long saveUs = (long)std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+
     uint32_t seed = 4242;
+    auto rnd = [&] { seed = seed * 1103515245u + 12345u; return seed >> 8; };
     int sawSmall = 0, sawBig = 0;
     for (int round = 0; round < 60; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            // Alternate the two versions as fast as possible until killed.
+            // Alternate the two versions as fast as possible until killed,
+            // telling the parent after each completed save.
+            close(ready[0]);
             for (int k = 0;; ++k) {
                 t->count = (k & 1) ? 20 : PROF_MAX;
                 t->current = (k & 1) ? 0 : 5;
                 iniFree();
                 profSave(t.get());
+                char c = 1;
+                if (write(ready[1], &c, 1) != 1) _exit(1);
             }
         }
-        seed = seed * 1103515245u + 12345u;
-        usleep(1000 + (seed >> 8) % 40000);
+        close(ready[1]);
+        // Let one to four saves complete, then kill at a random moment of the next.
+        int wait = 1 + (int)(rnd() % 4);
+        char c;
+        for (int i = 0; i < wait; ++i) ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        usleep((useconds_t)(rnd() % (unsigned long)(saveUs + 1)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
+        close(ready[0]);
         std::string now = read("profiles.ini");
         ASSERT_TRUE(now == small || now == big) << "round " << round << ": " << now.size() << " bytes";
         (now == small ? sawSmall : sawBig)++;
     }
-    EXPECT_GT(sawSmall + sawBig, 0);
-    std::printf("old %d new %d\n", sawSmall, sawBig);
+    // Kills landed after completed saves of both versions, not only before the first.
+    EXPECT_GT(sawSmall, 0);
+    EXPECT_GT(sawBig, 0);
     RecordProperty("old_or_new", std::to_string(sawSmall) + "/" + std::to_string(sawBig));
 }

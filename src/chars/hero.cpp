@@ -1,0 +1,232 @@
+// The hero's state machine: events, the 25 ms step and the idle antics.
+#include "chars/hero.h"
+
+#include "gr/sprite.h"
+#include "snd/snd.h"
+
+namespace {
+
+Hero g_hero;
+
+void playLibDefault(const char* name) { sndPlayLib(name, SNDTYPE_SOUND); }
+void playDefault(const char* name) { sndPlay(name, SNDTYPE_SOUND); }
+void musicStopDefault() { sndMusicStop(); }
+void stopEffectsDefault() { sndStopType(SNDTYPE_SOUND); }
+
+const HeroSound kDefaultSound = {playLibDefault, playDefault, musicStopDefault, stopEffectsDefault};
+const HeroSound* g_sound = &kDefaultSound;
+int (*g_level)() = nullptr;
+
+// Scales one draw of the generator to 0..m-1.
+int draw(Hero& h, int m) { return (h.rng.next() * m) >> 15; }
+
+void useAnim(Hero& h, int i) {
+    const HeroAnim& a = h.anims[i];
+    h.anim = i;
+    h.sprite = a.sprite;
+    h.x = a.x;
+    h.y = a.y;
+    h.duration = a.time;
+}
+
+// Shows the phrase starting at the hero's phrase slot; a slot outside the
+// table shows nothing.
+void setLines(Hero& h) {
+    int s = h.phraseSlot;
+    if (s >= 0 && s + 1 < HERO_TEXT_SLOTS) {
+        h.line1 = h.texts[s];
+        h.line2 = h.texts[s + 1];
+    } else {
+        h.line1 = h.line2 = "";
+    }
+}
+
+void jump(Hero& h, int anim, const char* sound) {
+    useAnim(h, anim);
+    if (!h.soundLatch) g_sound->playLib(sound);
+    h.soundLatch = 1;
+}
+
+void setUp(Hero& h) {
+    // Most states restart the tick and hold off the idle antics.
+    switch (h.state) {
+        case 0: case 1: case 2: case 5: case 6: case 7: case 8: case 9: case 10:
+        case 11: case 12: case 14: case 15: case 16:
+            h.tick = 0;
+            h.idleCountdown = 200;
+            h.phase = -1;
+            break;
+        default:
+            break;
+    }
+    switch (h.state) {
+        case 0: useAnim(h, 0); break;
+        case 1: useAnim(h, 3); break;
+        case 2:
+            useAnim(h, 12);
+            g_sound->playLib("pritop");
+            break;
+        case 3:
+            // Back to idling; set up as 17 on the next step.
+            h.state = 17;
+            h.soundLatch = 0;
+            h.idleCountdown = 200;
+            break;
+        case 4: h.state = 3; break;
+        case 5:
+            useAnim(h, 2);
+            g_sound->musicStop();
+            g_sound->playLib("defeat");
+            h.soundLatch = 1;
+            break;
+        case 6: h.duration = 60; break;  // a pause in the current pose
+        case 7:
+            useAnim(h, 10);
+            setLines(h);
+            g_sound->playLib("go");
+            break;
+        case 8: jump(h, 6, "jump1"); break;
+        case 9: jump(h, 7, "jump2"); break;
+        case 10: {
+            useAnim(h, 11);
+            g_sound->musicStop();
+            g_sound->stopEffects();
+            int level = g_level ? g_level() : 0;
+            g_sound->playLib((level + 1) % 5 == 0 ? "isterika" : "ura");
+            h.soundLatch = 1;
+            break;
+        }
+        case 11:
+            useAnim(h, 4);
+            g_sound->playLib("noise");
+            break;
+        case 12: useAnim(h, 5); break;
+        case 14: {
+            useAnim(h, 9);
+            h.bubbleHidden = 0;
+            setLines(h);
+            static const char* const talk[3] = {"talk1", "talk2", "talk0"};
+            g_sound->playLib(talk[draw(h, 250) / 100]);
+            h.soundLatch = 1;
+            break;
+        }
+        case 15: h.duration = 40; break;  // not drawn meanwhile
+        case 16:
+            useAnim(h, 1);
+            g_sound->playLib("hello");
+            break;
+        case 17:
+            // Loops for ever; the tick keeps running so the loop does not jump.
+            useAnim(h, 13);
+            h.phase = -1;
+            break;
+        default:  // 13, 18 and unknown kinds: hold the current picture
+            break;
+    }
+    h.width = h.sprite ? h.sprite->width : 0;
+    h.height = h.sprite ? h.sprite->height : 0;
+}
+
+void finish(Hero& h) {
+    h.phase = 0;
+    switch (h.state) {
+        case 0: case 2: case 7: case 12: h.state = 3; break;
+        case 1:
+            h.state = 11;
+            h.repeatTarget = draw(h, 8);
+            h.repeatCount = 0;
+            break;
+        case 5:
+            h.state = 18;
+            h.soundLatch = 0;
+            g_sound->play("gameover");
+            break;
+        case 6: h.state = 7; break;
+        case 8: case 9: case 10:
+            h.soundLatch = 0;
+            h.state = 3;
+            break;
+        case 11:
+            if (h.repeatCount == h.repeatTarget) {
+                h.repeatCount = 0;
+                h.state = 12;
+            } else {
+                h.repeatCount++;  // and play 11 again
+            }
+            break;
+        case 14:
+            h.gate = 0;
+            h.bubbleTimer = 0;
+            h.soundLatch = 0;
+            h.state = 3;
+            break;
+        case 15: h.state = 16; break;
+        case 16:
+            h.state = 14;
+            h.phraseSlot = 2;
+            h.soundLatch = 1;
+            break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+Hero& heroGet() { return g_hero; }
+
+void heroSetSound(const HeroSound* sound) { g_sound = sound ? sound : &kDefaultSound; }
+void heroSetLevelSource(int (*level)()) { g_level = level; }
+
+void heroEvent(int kind, int phraseSlot) {
+    Hero& h = g_hero;
+    if (kind != 15 && h.gate) return;
+    h.state = kind;
+    h.phraseSlot = phraseSlot;
+    h.bubbleHidden = 1;
+    h.tick = 0;
+    h.phase = 0;
+    h.idleCountdown = 200;
+}
+
+void heroUpdate(int) {
+    Hero& h = g_hero;
+    if (!h.visible) return;
+
+    if (!h.bubbleHidden) {
+        if (h.bubbleTimer >= 100) h.bubbleHidden = 1;
+        else h.bubbleTimer++;
+    }
+
+    if (!h.gate && h.state == 17) {
+        if (h.idleCountdown <= 0) {
+            int kind = h.nextIdleKind;
+            h.state = kind;
+            h.phraseSlot = 0;
+            h.idleCountdown = 200;
+            h.phase = 0;
+            // A stretch (0) is always followed by going straight back to idling.
+            h.nextIdleKind = kind == 0 ? 4 : draw(h, 261) / 100;
+        } else {
+            h.idleCountdown--;
+        }
+    }
+
+    if (h.phase == -1) {
+        if (h.tick >= h.duration - 1 && h.state != 17) h.phase = 1;
+        else h.tick++;
+    }
+    if (h.phase == 0) setUp(h);
+    else if (h.phase == 1) finish(h);
+}
+
+void heroSetVisible(int flag) { g_hero.visible = flag ? 1 : 0; }
+int heroState() { return g_hero.state; }
+void heroResetIdle() { g_hero.idleCountdown = 200; }
+int heroGate() { return g_hero.gate; }
+
+bool heroShown(const Hero& h) { return h.visible && h.state != 15; }
+
+bool heroBubbleShown(const Hero& h) {
+    // A phrase keeps its bubble while it plays, even after the timer ran out.
+    return !h.bubbleHidden || (h.phase == -1 && (h.state == 14 || h.state == 7));
+}

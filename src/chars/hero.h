@@ -1,0 +1,101 @@
+// The hero: the cartoon character beside the menus and the playing field. It
+// greets, jumps, cheers, loses and comments in a speech bubble, driven by event
+// kinds from the board and the screens. One process-wide object.
+//
+// Event kinds, i.e. the states they start (numbers in brackets are the
+// hero.ini animations they show):
+//    0     antic (0)                          10  cheer a won level (11)
+//    1     antic (3), then 11 and 12          11  (4) again one to eight times
+//    2     antic (12), "pritop"               12  (5)
+//    3, 4  back to idling                     13  hold the picture
+//    5     defeat (2), then 18                14  speak a phrase (9) in the bubble
+//    6     pause 60 steps, then 7             15  greeting: hidden 40 steps, then 16
+//    7     "go" (10) with a phrase            16  hello (1), then the phrase in slot 2
+//    8, 9  jumps (6, 7)                       17  idle loop (13) with the antics
+//                                             18  defeated: the last frame stays
+#pragma once
+#include <cstdint>
+
+#include "app/util.h"
+
+struct grSprite;
+struct grFont;
+
+enum {
+    HERO_ANIMS = 14,
+    HERO_TEXT_SLOTS = 50,
+    HERO_TEXT_SIZE = 20,  // 19 characters and the terminating 0
+};
+
+struct HeroAnim {
+    grSprite* sprite = nullptr;
+    int32_t x = 0, y = 0;
+    int32_t time = 1;  // steps per play, at least 1
+};
+
+struct Hero {
+    HeroAnim anims[HERO_ANIMS];
+
+    // The animation being shown.
+    grSprite* sprite = nullptr;
+    int32_t x = 0, y = 0, duration = 1;
+    int32_t anim = -1;            // its index, -1 before loading
+    int32_t width = 0, height = 0;  // of the current sprite, refreshed after every set-up
+
+    int32_t tick = 0;   // steps since the animation started; the draw time
+    int32_t state = 3;
+    int32_t phase = 0;  // 0 set up, -1 playing, 1 finished
+
+    grSprite* bubble = nullptr;
+    grFont* font = nullptr;
+    char texts[HERO_TEXT_SLOTS][HERO_TEXT_SIZE] = {};
+    const char* line1 = "";
+    const char* line2 = "";
+    int32_t phraseSlot = 0;
+
+    uint8_t visible = 0;
+    uint8_t gate = 1;          // until the first phrase: only the greeting (kind 15) is taken
+    uint8_t bubbleHidden = 1;
+    uint8_t soundLatch = 0;    // set while the jump sounds are suppressed
+    int32_t bubbleTimer = 0;
+    int32_t idleCountdown = 200;
+    int32_t nextIdleKind = 2;
+    int32_t repeatTarget = 0, repeatCount = 0;
+    appRandom rng;  // the hero's own generator
+};
+
+// What the hero asks of the sound library. Replaced in tests to watch the
+// sounds; the default plays through the sound library.
+struct HeroSound {
+    void (*playLib)(const char* name);  // a sound.ini entry, no reference taken
+    void (*play)(const char* name);     // a new instance
+    void (*musicStop)();
+    void (*stopEffects)();
+};
+void heroSetSound(const HeroSound* sound);  // null restores the default
+
+// The level number of the game on the board, read when a won level is cheered
+// (every fifth level gets a different cheer). Set by the board; none reads 0.
+void heroSetLevelSource(int (*level)());
+
+// The process-wide hero. Constructed in its start state; tests reset it with
+// heroGet() = Hero().
+Hero& heroGet();
+
+// Loads the animations from "data/anim/hero.ini", the phrases and the bubble
+// from "data/english.ini" and the game font; seeds the hero's generator from
+// the clock. Calls appProgress(0.01) once per animation.
+void heroLoad();
+
+void heroEvent(int kind, int phraseSlot);
+void heroUpdate(int ms);  // one 25 ms step; ms is not used
+void heroDraw();
+void heroSetVisible(int flag);
+int heroState();
+void heroResetIdle();
+int heroGate();  // 1 until the first phrase has been spoken
+
+// What heroDraw shows: the hero at all (not while hidden for the greeting),
+// and the speech bubble.
+bool heroShown(const Hero& h);
+bool heroBubbleShown(const Hero& h);

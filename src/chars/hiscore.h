@@ -1,0 +1,34 @@
+// The high-score table: the ten best results of each of the six game
+// configurations (three modes times two control schemes), kept in
+// "highscore.dat" beside the program as the table's exact 960-byte image.
+#pragma once
+#include <cstdint>
+
+enum {
+    HISCORE_TABLES = 6,       // table = mode + 3 * scheme
+    HISCORE_ENTRIES = 10,     // entry 0 is the best
+    HISCORE_NAME_SIZE = 12,   // 11 characters and the terminating 0
+    HISCORE_FILE_SIZE = 960,  // 720 bytes of names, then 240 bytes of scores
+};
+
+// Stored when a game ends while no player profile is current.
+#define HISCORE_DEFAULT_NAME "Player"
+
+// Reads "highscore.dat" from the program directory (never from a pack). A
+// missing file leaves the table as it is; a short one replaces only the part
+// it holds.
+void hiscoreLoad();
+// Writes the whole table to "highscore.dat", then reads it back.
+void hiscoreSave();
+// Enters a finished game. Returns the position it took (0..9) or -1 when the
+// score does not beat the tenth entry (or mode/scheme are out of range); the
+// file is written only when the table changed. A null or empty name stores
+// HISCORE_DEFAULT_NAME; longer names are cut to 11 characters.
+int hiscoreSubmit(int score, const char* name, int mode, int scheme);
+
+// What the score pages show. Out-of-range indexes give "" and 0.
+const char* hiscoreName(int table, int entry);
+int32_t hiscoreScore(int table, int entry);
+
+// Empties every table (start-up state).
+void hiscoreClear();

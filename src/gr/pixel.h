@@ -1,0 +1,124 @@
+// Per-pixel arithmetic and row loops of the blitters. Written so that gcc -O3
+// vectorises the straight loops: selects instead of branches (d = p ? p : d),
+// channel maths in 16-bit lanes, no aliasing between source and destination.
+#pragma once
+#include <cstdint>
+#include <cstring>
+
+// Sources: direct RGB565 words or palette indices.
+struct pxDirect {
+    using T = uint16_t;
+    static uint16_t get(const uint16_t* s, uint32_t i, const uint16_t*) { return s[i]; }
+};
+struct pxIndexed {
+    using T = uint8_t;
+    static uint16_t get(const uint8_t* s, uint32_t i, const uint16_t* pal) { return pal[s[i]]; }
+};
+
+// blend(s, d, a): per channel, (d & M) + ((((s & M) - (d & M)) * a >> 8) & M)
+// on the two's-complement product; the three sums are OR-ed without masking
+// them again, so a lowering channel may set the lowest bit of the one above.
+// Computed on channel values: the bits kept are bits 8.. of (sc - dc) * a,
+// which fits in 16 bits, so the compiler can use 16-bit lanes.
+inline uint16_t pxBlend(uint16_t s, uint16_t d, unsigned a) {
+    int16_t sa = (int16_t)a;
+    uint16_t dr = d >> 11, dg = (d >> 5) & 63, db = d & 31;
+    uint16_t r = (uint16_t)(((int16_t)((s >> 11) - dr) * sa) >> 8) & 31;
+    uint16_t g = (uint16_t)(((int16_t)(((s >> 5) & 63) - dg) * sa) >> 8) & 63;
+    uint16_t b = (uint16_t)(((int16_t)((s & 31) - db) * sa) >> 8) & 31;
+    return (uint16_t)((dr + r) << 11 | (dg + g) << 5 | (db + b));
+}
+
+struct pxCopy {
+    static constexpr bool alpha = false;
+    uint16_t operator()(uint16_t s, uint16_t, unsigned) const { return s; }
+};
+struct pxCopyKey {
+    static constexpr bool alpha = false;
+    uint16_t operator()(uint16_t s, uint16_t d, unsigned) const { return s ? s : d; }
+};
+struct pxAdd {
+    static constexpr bool alpha = false;
+    uint16_t operator()(uint16_t s, uint16_t d, unsigned) const {
+        // Adding black changes nothing, so 0 needs no test of its own.
+        uint16_t r = (uint16_t)((s >> 11) + (d >> 11));
+        uint16_t g = (uint16_t)(((s >> 5) & 63) + ((d >> 5) & 63));
+        uint16_t b = (uint16_t)((s & 31) + (d & 31));
+        r = r > 31 ? 31 : r;
+        g = g > 63 ? 63 : g;
+        b = b > 31 ? 31 : b;
+        return (uint16_t)(r << 11 | g << 5 | b);
+    }
+};
+struct pxAlpha {
+    static constexpr bool alpha = true;
+    unsigned above;  // copy when alpha is greater than this
+    explicit pxAlpha(unsigned copyAbove) : above(copyAbove) {}
+    uint16_t operator()(uint16_t s, uint16_t d, unsigned a) const {
+        uint16_t m = pxBlend(s, d, a);
+        m = a > above ? s : m;
+        return a <= 15 ? d : m;
+    }
+};
+
+// Source walked one pixel per destination pixel, destination forward.
+template <class Src, class Op>
+inline void pxRow(uint16_t* __restrict d, const typename Src::T* __restrict s, const uint8_t* __restrict a,
+                  const uint16_t* __restrict pal, int n, const Op& op) {
+    if constexpr (Op::alpha) {
+        for (int i = 0; i < n; i++) d[i] = op(Src::get(s, i, pal), d[i], a[i]);
+    } else {
+        for (int i = 0; i < n; i++) d[i] = op(Src::get(s, i, pal), d[i], 0);
+    }
+}
+
+// Plain rows of a direct sprite without key: whole rows at once.
+template <>
+inline void pxRow<pxDirect, pxCopy>(uint16_t* __restrict d, const uint16_t* __restrict s,
+                                    const uint8_t* __restrict, const uint16_t* __restrict, int n,
+                                    const pxCopy&) {
+    std::memcpy(d, s, (size_t)n * 2);
+}
+
+// Destination walked backwards (mirrored axis).
+template <class Src, class Op>
+inline void pxRowRev(uint16_t* __restrict d, const typename Src::T* __restrict s, const uint8_t* __restrict a,
+                     const uint16_t* __restrict pal, int n, const Op& op) {
+    uint16_t* e = d - (n - 1);  // lowest destination address
+    if constexpr (Op::alpha) {
+        for (int i = 0; i < n; i++) e[n - 1 - i] = op(Src::get(s, i, pal), e[n - 1 - i], a[i]);
+    } else {
+        for (int i = 0; i < n; i++) e[n - 1 - i] = op(Src::get(s, i, pal), e[n - 1 - i], 0);
+    }
+}
+
+// Scaled rows: 16.16 source position.
+template <class Src, bool Rev, class Op>
+inline void pxRowStep(uint16_t* __restrict d, const typename Src::T* __restrict s, const uint8_t* __restrict a,
+                      const uint16_t* __restrict pal, int n, uint32_t pos, uint32_t step, const Op& op) {
+    for (int i = 0; i < n; i++, pos += step) {
+        uint32_t k = pos >> 16;
+        uint16_t& dd = Rev ? d[-i] : d[i];
+        dd = op(Src::get(s, k, pal), dd, Op::alpha ? a[k] : 0u);
+    }
+}
+
+inline void pxFillRow(uint16_t* __restrict d, int n, uint16_t v) {
+    for (int i = 0; i < n; i++) d[i] = v;
+}
+
+// Translucent fill: per channel (d * (255 - a) + c * a) >> 8 with the colour's
+// channel cut to the 5-6-5 width first; every sum stays within 16 bits.
+inline void pxFillBlendRow(uint16_t* __restrict d, int n, uint32_t colour) {
+    uint16_t a = (uint16_t)(colour >> 24), ia = (uint16_t)(255 - a);
+    uint16_t cr = (uint16_t)(((colour >> 19) & 31) * a);
+    uint16_t cg = (uint16_t)(((colour >> 10) & 63) * a);
+    uint16_t cb = (uint16_t)(((colour >> 3) & 31) * a);
+    for (int i = 0; i < n; i++) {
+        uint16_t v = d[i];
+        uint16_t r = (uint16_t)((uint16_t)((v >> 11) * ia + cr) >> 8);
+        uint16_t g = (uint16_t)((uint16_t)(((v >> 5) & 63) * ia + cg) >> 8);
+        uint16_t b = (uint16_t)((uint16_t)((v & 31) * ia + cb) >> 8);
+        d[i] = (uint16_t)(r << 11 | g << 5 | b);
+    }
+}

@@ -1,0 +1,52 @@
+// The 320 x 240 RGB565 back buffer and its presentation in the host window:
+// straight, turned a quarter either way, doubled, or doubled and turned.
+#pragma once
+#include <cstdint>
+
+// Orientation flags ("FlagScreen" in game.ini).
+enum {
+    GRFLAG_FULLSCREEN = 1,  // no caption, covers the screen
+    GRFLAG_TURN_CCW = 2,    // picture's top along the screen's left edge
+    GRFLAG_TURN_CW = 4,     // picture's top along the screen's right edge (bit 1 wins)
+};
+
+// Creates or re-creates the back buffer and applies the flags. bits is always 16;
+// window is unused (there is one window). Returns 0 on success, -1 when the host
+// could not give the back buffer a surface (everything then draws nothing).
+int grInit(int width, int height, int bits, int flags, void* window = nullptr);
+// Releases the surfaces and every sprite still in the table.
+void grDone();
+// Presents the back buffer (once per frame).
+void grFlip();
+int grScreenWidth();
+int grScreenHeight();
+// With width or height below 1 the current flags; otherwise the flags that suit a
+// picture of that size on this screen (1 or 3).
+int grScreenFlags(int width, int height);
+// Styles, centres and sizes the window for the flags.
+void grPlaceWindow(int flags);
+
+// State the host window reads to map stylus points and keys.
+int grCurrentFlags();
+void grSetCurrentFlags(int flags);
+int grAppliedFlags();
+int grPresentWidth();
+int grPresentHeight();
+int grCopyMode();
+
+// How a picture of w x h reaches a screen of screenW x screenH (0 to 5).
+int grChooseCopyMode(int flags, int screenW, int screenH);
+// Turn-surface size for a copy mode and back-buffer size; 0 x 0 for mode 0.
+void grTurnSurfaceSize(int mode, int w, int h, int* sw, int* sh);
+// Fills a bottom-up turn surface (memory row r = screen row height-1-r, rows
+// packed) from a back buffer of w x h with the given pitch in bytes.
+void grTurnCopy(int mode, const uint16_t* src, int w, int h, int srcPitch, uint16_t* dst);
+
+// Writes the back buffer as an 8-bit RGB PNG. Returns 0 on success.
+int grSaveShot(const char* path);
+
+// The arithmetic behind grInit and grScreenFlags, for any screen size.
+void grPresentSize(int flags, int width, int height, int screenW, int screenH, int* pw, int* ph);
+int grScreenFlagsFor(int width, int height, int screenW, int screenH);
+// One back-buffer row as 8-bit RGB triples (each channel's top bits repeated).
+void grRowToRGB(const uint16_t* src, int w, uint8_t* out);

@@ -1,0 +1,127 @@
+// ieRootWnd: screen stack, fades between full-screen pages, veils over covered
+// screens.
+#include "ui/root.h"
+
+#include "app/mem.h"
+#include "gr/blit.h"
+
+void (*rootMiniLeavesKey)(int key, int data) = nullptr;
+void (*rootMiniLeavesUpdate)(int ms) = nullptr;
+void (*rootHeroUpdate)(int ms) = nullptr;
+
+bool wndIsFullScreen(const ieWnd* w) { return w && w->xs >= 320 && w->ys >= 240; }
+
+ieRootWnd::ieRootWnd() : fadeTarget(nullptr), fadeMode(0), fadeStart(0) {}
+
+// The stack takes ownership of what it is given; a screen it cannot hold (the
+// child list is full) is destroyed rather than leaked.
+ieWnd* ieRootWnd::Attach(ieWnd* screen) {
+    if (!screen) return nullptr;
+    if (AddChild(screen)) return screen;
+    errPrint("ieRootWnd: screen stack full, screen dropped\n");
+    delete screen;
+    return nullptr;
+}
+
+ieWnd* ieRootWnd::PushScreen(ieWnd* screen) {
+    ieWnd* top = SelectedChild();
+    if (!Attach(screen)) return nullptr;
+    if (top && wndIsFullScreen(screen) && wndIsFullScreen(top)) {
+        fadeTarget = top;
+        fadeMode = 1;
+        fadeStart = time;
+    }
+    return screen;
+}
+
+int ieRootWnd::CloseScreen(ieWnd* screen, ieWnd* next) {
+    if (next) Attach(next);
+    if (screen && wndIsFullScreen(screen)) {
+        fadeTarget = screen;
+        fadeMode = 5;
+        fadeStart = time;
+    } else {
+        RemoveChild(screen);
+    }
+    return 1;
+}
+
+void ieRootWnd::ResetScreens(ieWnd* next) {
+    while (children[0]) RemoveChild(children[0]);
+    fadeTarget = nullptr;  // it went with the others
+    if (next) Attach(next);
+}
+
+void ieRootWnd::KeepOnly(ieWnd* window) {
+    for (int i = 0; i < WND_MAX_CHILDREN && children[i];) {
+        if (children[i] == window) {
+            ++i;
+            continue;
+        }
+        if (children[i] == fadeTarget) fadeTarget = nullptr;
+        RemoveChild(children[i]);
+    }
+}
+
+// The mini leaves see a tap even during a fade.
+int ieRootWnd::KeyDown(int key, int data) {
+    if (rootMiniLeavesKey) rootMiniLeavesKey(key, data);
+    if (fadeMode) return 1;
+    return ieWnd::KeyDown(key, data);
+}
+
+int ieRootWnd::KeyUp(int key, int data) { return fadeMode ? 1 : ieWnd::KeyUp(key, data); }
+
+int ieRootWnd::Char(int code, int data) { return fadeMode ? 1 : ieWnd::Char(code, data); }
+
+int ieRootWnd::Stylus(int flags, int32_t point) { return fadeMode ? 1 : ieWnd::Stylus(flags, point); }
+
+int ieRootWnd::Update(int ms) {
+    if (fadeMode == 2 && time >= fadeStart + ROOT_FADE_MS) {
+        fadeMode = 0;
+        fadeStart = 0;
+    } else if ((fadeMode & 1) && time >= fadeStart + ROOT_FADE_MS) {
+        if (fadeTarget && (fadeMode & 4)) RemoveChild(fadeTarget);
+        fadeTarget = nullptr;
+        fadeMode = 2;
+        fadeStart = time;
+    }
+    if (wndIsFullScreen(SelectedChild())) {
+        if (rootMiniLeavesUpdate) rootMiniLeavesUpdate(ms);
+        if (rootHeroUpdate) rootHeroUpdate(ms);
+    }
+    if (fadeMode == 0) return ieWnd::Update(ms);
+    time += ms;  // nothing in the stack moves during a fade
+    return 1;
+}
+
+static uint32_t black(int alpha) {
+    if (alpha < 0) alpha = 0;
+    if (alpha > 255) alpha = 255;
+    return (uint32_t)alpha << 24;
+}
+
+// Screens below the last full-screen page are hidden by it and not drawn.
+int ieRootWnd::Draw() {
+    int n = ChildCount();
+    int start = 0;
+    for (int i = 0; i < n; ++i) {
+        if (wndIsFullScreen(children[i])) start = i;
+        if (children[i] == fadeTarget) break;
+    }
+    int elapsed = time - fadeStart;
+    for (int i = start; i < n; ++i) {
+        ieWnd* c = children[i];
+        if (fadeMode == 0) {
+            c->Draw();
+            if (i + 1 < n) grFillRect(0, 0, 320, 240, black(ROOT_VEIL_ALPHA));
+        } else if (fadeMode == 2) {
+            c->Draw();
+            grFillRect(0, 0, 320, 240, black(255 - elapsed * 255 / ROOT_FADE_MS));
+        } else if (c == fadeTarget) {
+            c->Draw();
+            grFillRect(0, 0, 320, 240, black(elapsed * 255 / ROOT_FADE_MS));
+        }
+    }
+    return 1;
+}

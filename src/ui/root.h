@@ -1,0 +1,41 @@
+// ieRootWnd: the top of the window tree and the screen stack. The last child is
+// the top screen; full-screen pages replace each other through a fade to black.
+#pragma once
+#include "ui/wnd.h"
+
+enum {
+    ROOT_FADE_MS = 400,
+    ROOT_VEIL_ALPHA = 80,
+};
+
+// Hooks for the decorations the root drives while a full-screen page is on top:
+// the falling menu mini leaves and the hero. Their modules set them at start-up;
+// null hooks are skipped.
+extern void (*rootMiniLeavesKey)(int key, int data);  // sees every key press first
+extern void (*rootMiniLeavesUpdate)(int ms);
+extern void (*rootHeroUpdate)(int ms);
+
+bool wndIsFullScreen(const ieWnd* w);
+
+class ieRootWnd : public ieWnd {
+public:
+    ieRootWnd();
+    int KeyDown(int key, int data) override;
+    int KeyUp(int key, int data) override;
+    int Char(int code, int data) override;
+    int Stylus(int flags, int32_t point) override;
+    int Update(int ms) override;
+    int Draw() override;
+
+    ieWnd* PushScreen(ieWnd* screen);
+    int CloseScreen(ieWnd* screen, ieWnd* next = nullptr);
+    void ResetScreens(ieWnd* next = nullptr);
+    void KeepOnly(ieWnd* window);
+
+    ieWnd* fadeTarget;  // a child being faded out
+    int8_t fadeMode;    // 0 idle, 1 out and keep, 5 out and remove, 2 in
+    int32_t fadeStart;
+
+private:
+    ieWnd* Attach(ieWnd* screen);
+};

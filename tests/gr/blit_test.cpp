@@ -1,0 +1,357 @@
+// Fill and sprite drawing: the per-pixel arithmetic, thresholds, clipping,
+// mirroring, scaling phase, frames and keeping reads inside the sprite.
+#include <gtest/gtest.h>
+#include "gr_support.h"
+#include "gr/pixel.h"
+#include "app/util.h"
+
+namespace {
+
+// The blend and fill exactly as the arithmetic is written down, on 32-bit ints.
+uint16_t literalBlend(uint16_t s, uint16_t d, int a) {
+    int t = 0;
+    for (int M : {0xF800, 0x07E0, 0x001F}) t |= (d & M) + (((((int)(s & M) - (int)(d & M)) * a) >> 8) & M);
+    return (uint16_t)t;
+}
+uint16_t literalFill(uint16_t d, uint32_t c) {
+    int a = (int)(c >> 24), R = (c >> 16) & 255, G = (c >> 8) & 255, B = c & 255;
+    return (uint16_t)(((((d & 0x001F) * (255 - a) + (B >> 3) * a) & 0x1F00) |
+                       (((d & 0xF800) * (255 - a) + ((R & 0xF8) << 8) * a) & 0xF80000) |
+                       (((d & 0x07E0) * (255 - a) + ((G & 0xFC) << 3) * a) & 0x7E000)) >>
+                      8);
+}
+
+TEST(Blend, KnownValuesAndBorrowIntoTheChannelAbove) {
+    EXPECT_EQ(pxBlend(0x0000, 0x07E0, 128), 0x0BE0);  // green 31 and the lowest red bit
+    EXPECT_EQ(pxBlend(0x0000, 0xFFFF, 128), 0x7BEF);
+    EXPECT_EQ(literalBlend(0x0000, 0x07E0, 128), 0x0BE0);
+}
+
+TEST(Blend, MatchesTheWrittenArithmeticOnRandomPixels) {
+    appRandom r;
+    for (int i = 0; i < 200000; i++) {
+        uint16_t s = (uint16_t)(r.next() << 1 ^ r.next()), d = (uint16_t)(r.next() << 1 ^ r.next());
+        int a = 16 + r.next() % 240;
+        ASSERT_EQ(pxBlend(s, d, a), literalBlend(s, d, a)) << std::hex << s << " " << d << " " << std::dec << a;
+    }
+}
+
+TEST(Fill, AlphaLevels) {
+    struct Case { uint32_t colour; uint16_t before, after; } cases[] = {
+        {0x00000000, 0x1234, 0x1234},  // alpha 0
+        {0x0EFFFFFF, 0x1234, 0x1234},  // alpha 14
+        {0x50000000, 0xFFFF, 0xAD75},  // black at 80 over white
+        {0xFFFFFFFF, 0x0000, 0xFFFF},
+        {0xF0102030, 0xFFFF, grRGB565(0x102030)},  // 240 and above paint solid
+        {0x0F000000, 0xFFFF, literalFill(0xFFFF, 0x0F000000)},  // 15 blends
+        {0xEFFF8040, 0x0841, literalFill(0x0841, 0xEFFF8040)},
+    };
+    for (auto& c : cases) {
+        Canvas cv(4, 1, c.before);
+        grFillRect(0, 0, 4, 1, c.colour);
+        EXPECT_EQ(cv.at(2, 0), c.after) << std::hex << c.colour;
+    }
+    EXPECT_EQ(literalFill(0xFFFF, 0x0F000000), 0xEF7D);  // 29, 59, 29
+}
+
+TEST(Fill, MatchesTheWrittenArithmeticOnRandomPixels) {
+    appRandom r;
+    Canvas cv(256, 64);
+    for (auto& p : cv.px) p = (uint16_t)(r.next() << 1 ^ r.next());
+    std::vector<uint16_t> before = cv.px;
+    for (int a = 15; a < 240; a += 7) {
+        uint32_t c = (uint32_t)a << 24 | (uint32_t)(r.next() & 255) << 16 | (uint32_t)(r.next() & 255) << 8 | (r.next() & 255);
+        cv.px = before;
+        grFillRect(0, 0, 256, 64, c);
+        for (size_t i = 0; i < cv.px.size(); i++) ASSERT_EQ(cv.px[i], literalFill(before[i], c)) << a;
+    }
+}
+
+TEST(Fill, ClipsToTheTargetAndKeepsCornersExclusive) {
+    Canvas cv(8, 6, 0x1111);
+    grFillRect(-3, 4, 2, 99, 0xFFFFFFFF);
+    grFillRect(7, -2, 20, 1, 0xFF000000);
+    for (int y = 0; y < 6; y++)
+        for (int x = 0; x < 8; x++) {
+            uint16_t want = (x < 2 && y >= 4) ? 0xFFFF : (x == 7 && y == 0) ? 0x0000 : 0x1111;
+            EXPECT_EQ(cv.at(x, y), want) << x << "," << y;
+        }
+    grFillRect(5, 5, 5, 6, 0xFFFFFFFF);  // empty
+    grFillRect(3, 2, 1, 4, 0xFFFFFFFF);  // inverted
+    EXPECT_EQ(cv.at(5, 5), 0x1111);
+    EXPECT_EQ(cv.at(2, 3), 0x1111);
+}
+
+// Source pixels that tell which column and row they came from.
+TestSprite numbered(int w, int h) {
+    TestSprite t(w, h);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) t.set(x, y, (uint16_t)(0x100 * (y + 1) + x + 1));
+    return t;
+}
+int colOf(uint16_t v) { return v ? (v & 0xFF) - 1 : -1; }
+int rowOf(uint16_t v) { return v ? (v >> 8) - 1 : -1; }
+
+TEST(Draw, ClipsAtBothEdges) {
+    TestSprite t = numbered(10, 3);
+    {
+        Canvas cv(320, 240);
+        grDrawSprite(-5, 0, &t.s, 0);  // loses its first 5 columns
+        for (int x = 0; x < 5; x++) EXPECT_EQ(colOf(cv.at(x, 0)), x + 5);
+        EXPECT_EQ(cv.at(5, 0), 0);
+    }
+    {
+        Canvas cv(320, 240);
+        grDrawSprite(318, 238, &t.s, 0);  // only 2 columns and 2 rows
+        EXPECT_EQ(colOf(cv.at(318, 238)), 0);
+        EXPECT_EQ(colOf(cv.at(319, 239)), 1);
+        EXPECT_EQ(rowOf(cv.at(319, 239)), 1);
+        EXPECT_EQ(cv.at(317, 238), 0);
+    }
+    {
+        Canvas cv(20, 20);
+        grDrawSprite(2, -2, &t.s, 0);
+        EXPECT_EQ(rowOf(cv.at(2, 0)), 2);
+        EXPECT_EQ(cv.at(2, 1), 0);
+        grDrawSprite(20, 0, &t.s, 0);
+        grDrawSprite(-10, 5, &t.s, 0);
+        for (uint16_t v : std::vector<uint16_t>(cv.px.begin() + 20, cv.px.end())) EXPECT_EQ(v, 0);
+    }
+}
+
+TEST(Draw, MirroredRectPutsTheFirstSourceColumnLast) {
+    TestSprite t = numbered(30, 4);
+    Canvas cv(64, 8);
+    grDrawSpriteRect(10, 1, -20, 2, &t.s, 5, 1, 0);
+    for (int i = 0; i < 20; i++) EXPECT_EQ(colOf(cv.at(10 + 19 - i, 1)), 5 + i);
+    EXPECT_EQ(rowOf(cv.at(10, 1)), 1);
+    EXPECT_EQ(rowOf(cv.at(10, 2)), 2);
+    EXPECT_EQ(cv.at(9, 1), 0);
+    EXPECT_EQ(cv.at(30, 1), 0);
+
+    Canvas cv2(64, 8);
+    grDrawSpriteRect(0, 0, 3, -4, &t.s, 0, 0, 0);  // upside down
+    for (int y = 0; y < 4; y++) EXPECT_EQ(rowOf(cv2.at(1, y)), 3 - y);
+}
+
+TEST(Draw, ScaledAndMirroredClipsKeepTheirSamplingPhase) {
+    TestSprite t = numbered(40, 2);
+    {
+        // 30 columns onto 20: step 1.5. A left clip of 3 starts at 4 (4.5 cut down).
+        Canvas cv(320, 4);
+        grDrawSpriteScaled(-3, 0, 20, 1, &t.s, 0, 0, 30, 1, 0);
+        EXPECT_EQ(colOf(cv.at(0, 0)), 4);
+        EXPECT_EQ(colOf(cv.at(1, 0)), 5);
+        EXPECT_EQ(colOf(cv.at(2, 0)), 7);
+    }
+    {
+        // Mirrored, 17 columns cut at the right: the start moves by 25.5 rounded up.
+        Canvas cv(320, 4);
+        grDrawSpriteScaled(317, 0, -20, 1, &t.s, 0, 0, 30, 1, 0);
+        EXPECT_EQ(colOf(cv.at(319, 0)), 26);
+        EXPECT_EQ(colOf(cv.at(318, 0)), 27);
+        EXPECT_EQ(colOf(cv.at(317, 0)), 29);
+        EXPECT_EQ(cv.at(316, 0), 0);
+    }
+    {
+        // Mirrored, cut at the left: the source start stays, the far end goes.
+        Canvas cv(320, 4);
+        grDrawSpriteScaled(-5, 0, -20, 1, &t.s, 0, 0, 20, 1, 0);
+        EXPECT_EQ(colOf(cv.at(14, 0)), 0);
+        EXPECT_EQ(colOf(cv.at(0, 0)), 14);
+    }
+    {
+        // Doubling: every source pixel twice.
+        Canvas cv(16, 4);
+        grDrawSpriteScaled(0, 0, 8, 4, &t.s, 3, 0, 4, 2, 0);
+        for (int x = 0; x < 8; x++) EXPECT_EQ(colOf(cv.at(x, 3)), 3 + x / 2);
+        EXPECT_EQ(rowOf(cv.at(0, 1)), 0);
+        EXPECT_EQ(rowOf(cv.at(0, 2)), 1);
+    }
+}
+
+TEST(Draw, AlphaThresholdsDifferByPath) {
+    const uint16_t S = 0xF800, D = 0x001F;
+    enum { UNSCALED, SCALED, MIRRORED };
+    struct Case { int path, a; uint16_t want; } cases[] = {
+        {UNSCALED, 15, D},   {UNSCALED, 16, literalBlend(S, D, 16)},
+        {UNSCALED, 240, literalBlend(S, D, 240)}, {UNSCALED, 241, S},
+        {SCALED, 241, literalBlend(S, D, 241)},   {SCALED, 254, literalBlend(S, D, 254)}, {SCALED, 255, S},
+        {MIRRORED, 239, literalBlend(S, D, 239)}, {MIRRORED, 240, S}, {MIRRORED, 15, D},
+    };
+    for (auto& c : cases) {
+        TestSprite t(1, 1);
+        t.set(0, 0, S);
+        t.setAlpha(0, 0, (uint8_t)c.a);
+        Canvas cv(2, 1, D);
+        if (c.path == UNSCALED) grDrawSprite(0, 0, &t.s, 0);
+        if (c.path == SCALED) grDrawSpriteScaled(0, 0, 1, 1, &t.s, 0, 0, 1, 1, 0);
+        if (c.path == MIRRORED) grDrawSpriteRect(0, 0, -1, 1, &t.s, 0, 0, 0);
+        EXPECT_EQ(cv.at(0, 0), c.want) << "path " << c.path << " alpha " << c.a;
+        EXPECT_EQ(cv.at(1, 0), D);
+    }
+}
+
+TEST(Draw, ModesKeyAndPalette) {
+    TestSprite t(4, 1);
+    t.set(0, 0, 0x0000);
+    t.set(1, 0, 0x0841);
+    t.set(2, 0, 0xFFFF);
+    t.set(3, 0, 0x8000);
+    {
+        Canvas cv(4, 1, 0x1082);
+        grDrawSprite(0, 0, &t.s, 0);  // no key: black is drawn
+        EXPECT_EQ(cv.at(0, 0), 0x0000);
+        t.keyed(true);
+        cv.px.assign(4, 0x1082);
+        grDrawSprite(0, 0, &t.s, 0);
+        EXPECT_EQ(cv.at(0, 0), 0x1082);
+        EXPECT_EQ(cv.at(1, 0), 0x0841);
+        cv.px.assign(4, 0x1082);
+        grDrawSpriteScaled(0, 0, 4, 1, &t.s, 0, 0, 4, 1, 0);
+        EXPECT_EQ(cv.at(0, 0), 0x1082);
+    }
+    {
+        Canvas cv(4, 1, 0x1082);
+        grDrawSpriteEx(GRMODE_ADD, 0, 0, 4, 1, &t.s, 0, 0, 4, 1, 0);
+        EXPECT_EQ(cv.at(0, 0), 0x1082);  // black adds nothing
+        EXPECT_EQ(cv.at(1, 0), 0x18C3);
+        EXPECT_EQ(cv.at(2, 0), 0xFFFF);
+        EXPECT_EQ(cv.at(3, 0), 0x9082);
+        cv.px.assign(4, 0xF81F);
+        t.set(3, 0, 0x8410);
+        grDrawSpriteEx(GRMODE_ADD, 0, 0, -4, 1, &t.s, 0, 0, 4, 1, 0);
+        EXPECT_EQ(cv.at(0, 0), 0xFC1F);  // red and blue saturate, green adds
+    }
+    {
+        // Unknown mode words draw nothing; a word with 0 in bits 8-15 is the default.
+        Canvas cv(4, 1, 0x1082);
+        grDrawSpriteEx(0x1E010301, 0, 0, 4, 1, &t.s, 0, 0, 4, 1, 0);
+        EXPECT_EQ(cv.at(2, 0), 0x1082);
+        grDrawSpriteEx(0x12340012, 0, 0, 4, 1, &t.s, 0, 0, 4, 1, 0);
+        EXPECT_EQ(cv.at(2, 0), 0xFFFF);
+    }
+    {
+        TestSprite p(3, 1);
+        p.set(0, 0, 0), p.set(1, 0, 1), p.set(2, 0, 2);
+        p.makeIndexed({0x1234, 0x0000, 0xF00F});
+        p.keyed(true);  // palette entry 0 is the key, whatever its index
+        Canvas cv(3, 1, 0x5555);
+        grDrawSprite(0, 0, &p.s, 0);
+        EXPECT_EQ(cv.at(0, 0), 0x1234);
+        EXPECT_EQ(cv.at(1, 0), 0x5555);
+        EXPECT_EQ(cv.at(2, 0), 0xF00F);
+        grDrawSpriteRect(0, 0, -3, 1, &p.s, 0, 0, 0);
+        EXPECT_EQ(cv.at(0, 0), 0xF00F);
+        EXPECT_EQ(cv.at(2, 0), 0x1234);
+    }
+}
+
+TEST(Draw, ExplicitModesAgainstTheAlphaPlane) {
+    TestSprite t(2, 1);
+    t.set(0, 0, 0xF800);
+    t.set(1, 0, 0xF800);
+    t.setAlpha(0, 0, 0);
+    t.setAlpha(1, 0, 128);
+    Canvas cv(2, 1, 0x001F);
+    grDrawSpriteEx(GRMODE_COPY, 0, 0, 2, 1, &t.s, 0, 0, 2, 1, 0);  // copy ignores alpha
+    EXPECT_EQ(cv.at(0, 0), 0xF800);
+    TestSprite plain(1, 1);
+    plain.set(0, 0, 0x07E0);
+    grDrawSpriteEx(GRMODE_ALPHA, 0, 0, 1, 1, &plain.s, 0, 0, 1, 1, 0);  // no plane: copied
+    EXPECT_EQ(cv.at(0, 0), 0x07E0);
+}
+
+TEST(Draw, FrameSelection) {
+    TestSprite t(1, 9);
+    t.s.frames = 9;
+    t.s.period = 190;
+    t.s.height = 1;
+    EXPECT_EQ(grSpriteFrame(&t.s, 400), 0);
+    EXPECT_EQ(grSpriteFrame(&t.s, 189), 8);
+    EXPECT_EQ(grSpriteFrame(&t.s, 21), 0);
+    EXPECT_EQ(grSpriteFrame(&t.s, 22), 1);
+    EXPECT_EQ(grSpriteFrame(&t.s, -1), 8);  // negative times stay in the cycle
+    for (int y = 0; y < 9; y++) t.set(0, y, (uint16_t)(100 + y));
+    Canvas cv(1, 1);
+    grDrawSprite(0, 0, &t.s, 189);
+    EXPECT_EQ(cv.at(0, 0), 108);
+    t.s.period = 0;  // never divides by zero
+    grDrawSprite(0, 0, &t.s, 5);
+    EXPECT_EQ(cv.at(0, 0), 100);
+}
+
+TEST(Draw, SourceRectanglesNeverReachOutsideTheFrame) {
+    // Two frames of 4 x 2; drawing frame 0 must never show frame 1's rows, nor
+    // anything left, right or above the sprite. (Under the sanitizers a stray
+    // read outside the pixel vectors also fails.)
+    TestSprite t = numbered(4, 4);
+    t.setAlpha(0, 0, 255);
+    t.s.height = 2;
+    t.s.frames = 2;
+    t.s.period = 2;
+    auto check = [](Canvas& cv, int maxRow) {
+        for (uint16_t v : cv.px)
+            if (v) {
+                EXPECT_GE(colOf(v), 0);
+                EXPECT_LT(colOf(v), 4);
+                EXPECT_LE(rowOf(v), maxRow);
+            }
+    };
+    {
+        Canvas cv(32, 32);
+        grDrawSpriteRect(10, 10, 8, 8, &t.s, -2, -3, 0);
+        EXPECT_EQ(colOf(cv.at(12, 13)), 0);  // the sprite's corner lands where it belongs
+        EXPECT_EQ(cv.at(11, 13), 0);
+        EXPECT_EQ(cv.at(12, 12), 0);
+        EXPECT_EQ(cv.at(12, 15), 0);  // row 2 is the next frame
+        check(cv, 1);
+    }
+    {
+        Canvas cv(32, 32);
+        grDrawSpriteScaled(0, 0, 30, 30, &t.s, -1, -1, 9, 9, 0);
+        grDrawSpriteEx(GRMODE_ADD, 0, 0, -30, -30, &t.s, 2, 1, 50, 50, 0);
+        grDrawSpriteRect(0, 0, -16, -16, &t.s, 3, 1, 0);
+        grDrawSpriteRect(0, 0, 16, 16, &t.s, 1000, 1000, 0);
+        grDrawSpriteScaled(0, 0, 16, 16, &t.s, -100000, -100000, 30000, 30000, 0);
+        check(cv, 1);
+    }
+    {
+        Canvas cv(32, 32);
+        grDrawSpriteRect(0, 0, 4, 4, &t.s, 0, 0, 1);  // frame 1 only
+        EXPECT_EQ(rowOf(cv.at(0, 0)), 2);
+        EXPECT_EQ(cv.at(0, 2), 0);
+        check(cv, 3);
+    }
+    {
+        // A frame height that claims more rows than the image holds.
+        t.s.height = 3;
+        Canvas cv(32, 32);
+        grDrawSprite(0, 0, &t.s, 1);
+        EXPECT_EQ(rowOf(cv.at(0, 0)), 3);
+        EXPECT_EQ(cv.at(0, 1), 0);
+    }
+}
+
+TEST(Draw, NothingForEmptyInputs) {
+    TestSprite t = numbered(4, 4);
+    Canvas cv(8, 8);
+    grDrawSprite(0, 0, nullptr, 0);
+    grDrawSpriteRect(0, 0, 0, 4, &t.s, 0, 0, 0);
+    grDrawSpriteScaled(0, 0, 4, 4, &t.s, 0, 0, 0, 4, 0);
+    grDrawSpriteScaled(0, 0, 4, 4, &t.s, 0, 0, -4, 4, 0);
+    grSprite empty{};
+    grDrawSprite(0, 0, &empty, 0);
+    for (uint16_t v : cv.px) EXPECT_EQ(v, 0);
+    grSetTarget(nullptr);
+    grDrawSprite(0, 0, &t.s, 0);
+    grFillRect(0, 0, 8, 8, 0xFFFFFFFF);
+}
+
+TEST(Colour, ComponentsAreLimited) {
+    EXPECT_EQ(grRGBA(300, 0, 255, 999), 0xFFFF00FFu);
+    EXPECT_EQ(grRGBA(-5, 16, 1, 128), 0x80001001u);
+    EXPECT_EQ(grRGB565(0xFF08FC10), 0x0FE2);
+}
+
+}  // namespace

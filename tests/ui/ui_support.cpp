@@ -1,0 +1,103 @@
+#include "ui_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "gr/gr.h"
+#include "host/host.h"
+#include "res/ini.h"
+
+const uint32_t kBand[4] = {0xF80000, 0x00FC00, 0x0000F8, 0xF8FC00};
+
+uint16_t rgb565(uint32_t rgb) { return grRGB565(rgb); }
+
+void UiTest::SetUp() {
+    char tmpl[] = "/tmp/canopy-ui-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    std::filesystem::create_directories(dir_ + "/data/ini");
+    hostOptions o = hostGetOptions();
+    o.root = nullptr;
+    o.headless = true;
+    static std::string root;  // the options keep the pointer
+    root = dir_;
+    o.root = root.c_str();
+    hostSetOptions(o);
+    iniFree();
+    if (!grGetTarget()) grInit(320, 240, 16, 0);
+    ASSERT_NE(grGetTarget(), nullptr);
+    Clear(0);
+}
+
+void UiTest::TearDown() {
+    grReleaseSprite(font_);
+    font_ = nullptr;
+    iniFree();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+void UiTest::WriteFile(const std::string& path, const std::string& text) {
+    std::filesystem::path p = std::filesystem::path(dir_) / path;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+    iniFree();  // a cached copy would hide the new text
+}
+
+void UiTest::WriteTga(const std::string& path, int w, int h, uint32_t (*colour)(int x, int y)) {
+    std::string d(18, '\0');
+    d[2] = 2;  // uncompressed true colour
+    d[12] = (char)(w & 0xFF);
+    d[13] = (char)(w >> 8);
+    d[14] = (char)(h & 0xFF);
+    d[15] = (char)(h >> 8);
+    d[16] = 24;
+    d[17] = 0x20;  // top row first
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t c = colour(x, y);
+            d += (char)(c & 0xFF);
+            d += (char)((c >> 8) & 0xFF);
+            d += (char)((c >> 16) & 0xFF);
+        }
+    WriteFile(path, d);
+}
+
+static uint32_t gSolid;
+void UiTest::WriteSolidTga(const std::string& path, int w, int h, uint32_t rgb) {
+    gSolid = rgb;
+    WriteTga(path, w, h, [](int, int) { return gSolid; });
+}
+
+// Four bands of 20 rows, each a solid colour; every printable code uses the
+// same 10-pixel cell, so widths are simple sums.
+grFont* UiTest::Font() {
+    if (font_) return font_;
+    WriteTga("data/font.tga", kGlyphW, kGlyphH * 4, [](int, int y) { return kBand[y / kGlyphH]; });
+    std::string fh = "1 0 20 94\n";
+    for (int c = 33; c <= 126; ++c) fh += std::to_string(c) + " 0 0 10 0\n";
+    WriteFile("data/font.fh", fh);
+    font_ = grGetFont("data/font.tga");
+    return font_;
+}
+
+uint16_t UiTest::Pixel(int x, int y) const {
+    grSprite* t = grGetTarget();
+    return ((const uint16_t*)(t->pixels + y * t->pitch))[x];
+}
+
+void UiTest::Clear(uint32_t rgb) { grFillRect(0, 0, 320, 240, 0xFF000000u | rgb); }
+
+std::pair<int, int> UiTest::Span(int y, uint16_t bg) const {
+    int first = -1, last = -1;
+    for (int x = 0; x < 320; ++x)
+        if (Pixel(x, y) != bg) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    return {first, last};
+}
