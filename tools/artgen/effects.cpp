@@ -380,7 +380,7 @@ void genBurnt() {
         cairo_translate(cr, C, C + t * 4);
         cairo_rotate(cr, t * 0.6);
         cairo_translate(cr, -C, -C);
-        leafPath(cr, 0 + (i % 2) * 1, C, C, r, 0);
+        leafPath(cr, 1, C, C, r, 0.15 * std::sin(i * 1.7));
         cairo_restore(cr);
         Col body = mix(hex(0x3a2418), hex(0x141010), t);
         strokeCol(cr, hex(0xff7a20, 0.9 * (1 - t)), 1.6, true);
