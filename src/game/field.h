@@ -1,0 +1,231 @@
+// GameField: the 8 x 8 playing field and every rule that changes it.
+//
+// How the board uses it: GameWnd derives from ieScreen and from GameField, so
+// these operations and values are the board's own. At level start it calls
+// resetForLevel, fills params (levelParamsFill) and the flags it owns, then
+// generateBoard; afterwards it calls findAndRemoveMatch, trySwap, turnBlock,
+// countMoves, removeGroup and closeColumns as moves come in, stepLeaves once
+// per 25 ms step and every leaf's draw once per frame. The controller values
+// the rules read or set (state, flags, selection, wave start, hint, fire
+// slots, bar) live here too, so the rules run and are tested without a window.
+//
+// What the rules hand over to the rest of the board goes through the virtual
+// hooks: chooseBonus and fireBonus (the bonuses), leafExploded (three
+// explosion emitters per removed leaf; they draw from rng, so they must be
+// started right there), scorePopup, and playSound (the sound library by
+// default). The other defaults do nothing, so a bare GameField plays by the
+// rules without bonuses or effects.
+//
+// Coordinates are cells (x column 0..7 left to right, y row 0..7 top to bottom)
+// unless said otherwise. The grid is column-major: cell (x, y) is entry x*8 + y.
+// Every scan below keeps a fixed loop order because it decides which leaves go
+// first and in which order random numbers are drawn; replays depend on both.
+#pragma once
+#include <cstdint>
+#include "app/util.h"
+#include "game/leaf.h"
+#include "game/level_params.h"
+
+struct grSprite;
+
+enum {
+    FIELD_SIZE = 8,
+    FIELD_CELLS = 64,
+    FIELD_CELL = 25,     // pixels per cell
+    FIELD_ORIGIN = 18,   // rest position of cell 0 (top-left of the leaf)
+    FIELD_FIRE_SLOTS = 8,
+    FIELD_NO_CELL = -25, // selection: none
+};
+
+// Bonus kinds (what they do is the board's business; the rules only need to
+// know which ones act inside matching and removal).
+enum {
+    BONUS_NONE = -1,
+    BONUS_X2 = 0,
+    BONUS_X3 = 1,
+    BONUS_WILD = 2,
+    BONUS_ROTATE = 3,
+    BONUS_FREEZE = 4,
+    BONUS_TNT_ROW = 5,
+    BONUS_TNT_COLUMN = 6,
+    BONUS_TNT = 7,
+    BONUS_CHAIN = 8,
+    BONUS_KINDS = 9,
+};
+
+// Controller states the rules read or set.
+enum {
+    FIELD_STATE_WAIT = 0,
+    FIELD_STATE_SETTLE = 17,
+    FIELD_STATE_FINAL_CLEAR = 22,
+};
+
+// Images the leaves share, owned by the board (any may be null: nothing drawn).
+struct LeafArt {
+    grSprite* burnt = nullptr;      // burnt leaf
+    grSprite* burntAdd = nullptr;   // its additive overlay
+    grSprite* flash = nullptr;      // flash of the current skin
+    grSprite* glow = nullptr;       // glow of hinted and heated leaves
+    grSprite* flame = nullptr;      // one flame particle
+    grSprite* fire = nullptr;       // fire leaf
+    grSprite* fireAdd = nullptr;    // its additive overlay
+};
+
+// Which cell a stylus point (back-buffer pixels) falls on; false off the field.
+bool fieldCellAt(int sx, int sy, int* cx, int* cy);
+// Top-left cell of the 2 x 2 block the turn cursor covers at a stylus point.
+void fieldBlockAt(int sx, int sy, int* cx, int* cy);
+// Rest position of a cell, in logical pixels.
+inline float fieldRestX(int x) { return (float)(FIELD_CELL * x + FIELD_ORIGIN); }
+inline float fieldRestY(int y) { return (float)(FIELD_CELL * y + FIELD_ORIGIN); }
+
+class GameField {
+public:
+    GameField();
+    virtual ~GameField();
+    GameField(const GameField&) = delete;
+    GameField& operator=(const GameField&) = delete;
+
+    // --- grid access ---
+    Leaf* at(int x, int y) const;   // null outside the grid or for an empty cell
+    void put(int x, int y, Leaf* leaf) { grid[x * FIELD_SIZE + y] = leaf; }
+    // Owner leaf n back into cell n, reset: the grid as after a level.
+    void resetGrid();
+    // Puts kinds[y][x] (rows top to bottom) on the field at rest, with no
+    // bonus; -1 leaves a cell empty. For tests, editors and replays.
+    void setKinds(const int kinds[FIELD_SIZE][FIELD_SIZE]);
+    // The values the rules keep per level, as a new level needs them.
+    void resetForLevel();
+    // After the kind, bonus or skin images changed: every leaf takes the
+    // images that go with its kind, bonus and state.
+    void refreshLeafArt();
+    // True while any leaf still has a movement.
+    bool anyMoving() const;
+    // One 25 ms step of every leaf, in grid order.
+    void stepLeaves();
+
+    // --- rule operations ---
+    // The first grid of a level: owner leaf n in cell n, waiting above.
+    void generateBoard();
+    // Near the last move first, then everywhere: marks and removes one match.
+    bool findAndRemoveMatch();
+    // Removes every marked leaf, scores, moves the bar, starts the fall wave.
+    void removeMarked();
+    // Swaps the selection with (x, y): 1 started, 0 not a neighbour (the tap
+    // selects instead), -1 refused (same cell, burning, burnt leaf).
+    int trySwap(int x, int y);
+    // Turns the block with top-left cell (x, y); direction 0 counter-clockwise,
+    // 1 clockwise as seen on screen. 0 started, -1 refused.
+    int turnBlock(int x, int y, int direction);
+    // Counts possible moves into moveCount and refreshes the hint leaves.
+    int countMoves();
+    // Arcade: paints waiting leaves so that a swap move exists.
+    bool forceMove();
+    // Bonus level: is there any group left to tap?
+    bool hasGroup();
+    // Bonus level: a tap on (x, y); true when a group was removed.
+    bool removeGroup(int x, int y);
+    // Bonus level: slides columns left over empty ones.
+    void closeColumns();
+    // The only way the bar target changes; ignored while the bar must stand.
+    void setLevelTarget(float value);
+    void hideHint();
+
+    // --- draws from the board's generator ---
+    int drawKind();
+    // A kind other than a, b, c and d (pass LEAF_NONE_KIND for unused places).
+    int drawKindExcept(int a, int b, int c, int d);
+
+    // --- hooks for the rest of the board ---
+    // Picks the bonus for a new leaf once the score passed the next threshold;
+    // -1 for none.
+    virtual int chooseBonus();
+    // Performs bonus `kind` of the leaf at (x, y).
+    virtual void fireBonus(int x, int y, int kind, int argument);
+    // A leaf of `kind` at (x, y) is being removed (the explosion starts here).
+    virtual void leafExploded(int x, int y, int kind);
+    // Shows a score gain at a logical position.
+    virtual void scorePopup(int x, int y, int gain);
+    // Plays an effect; `library` plays the library entry itself (no variant).
+    virtual void playSound(const char* name, bool library);
+
+    // --- the grid ---
+    Leaf* grid[FIELD_CELLS];
+    Leaf* owners[FIELD_CELLS];
+    appRandom rng;
+
+    // --- level and game values ---
+    LevelParams params;
+    int mode = 0;            // 0 classic, 1 arcade, 2 strategy
+    int scheme = 0;          // 0 swap, 1 block turn
+    bool bonusLevel = false;
+    int score = 0;
+    int levelStartScore = 0;
+    int bonusThreshold = 100;
+    int markedCount = 0;
+    int anchorX = 0, anchorY = 0;   // popup anchor, 0 when unset
+    int cascadeCount = 0;
+    int moveCount = 0;
+    float levelTarget = 1.0f;  // where the bar is heading
+    float barValue = 1.0f;     // what the bar shows now (the controller keeps it)
+    bool bonusExplosion = false;
+    int colKindCount[FIELD_SIZE][FIELD_SIZE];  // per column and kind, first board only
+
+    // --- controller values the rules read or set ---
+    int state = 0;
+    bool active = false;
+    bool levelComplete = false, gameOver = false;
+    bool burning = false;
+    bool outsideMove = false;
+    bool swapRunning = false, turnRunning = false;
+    bool barStopped = false;
+    bool alarm = false;
+    bool fallWave = false;
+    int waveRow = 7;            // the fall wave starts at the lowest removed row
+    bool bonusFallRequested = false;
+    int stepCounter = 0;
+    int selX = FIELD_NO_CELL, selY = FIELD_NO_CELL;
+    bool nearSearch = true;
+    int firstX = 0, firstY = 0;     // reference cells of the last move
+    int secondX = 0, secondY = 0;
+    int turnX = 0, turnY = 0, turnDirection = 0;
+    int lastForced = -1;            // swap template forceMove used last
+
+    // --- hint ---
+    Leaf* hint[3] = {nullptr, nullptr, nullptr};
+    bool hintShown = false;
+    int idleSteps = 0;
+
+    // --- strategy fire leaves ---
+    Leaf* fireLeaf[FIELD_FIRE_SLOTS];
+    Leaf* fireUnder[FIELD_FIRE_SLOTS];
+    int fireCount = 0;
+    bool fireDue = false, fireTimerRestart = true;
+
+    // --- bonuses on the board ---
+    int16_t onBoardTnt = 0, onBoardRotation = 0, onBoardFreeze = 0;
+    uint8_t bonusDrawn[BONUS_KINDS];  // kinds 5..8 scattered in the bonus level
+
+    // --- images ---
+    grSprite* kindImage[8];
+    grSprite* bonusImage[BONUS_KINDS];
+    LeafArt art;
+
+private:
+    bool matchWindow(int pattern, int wx, int wy, int* common) const;
+    void applyPattern(int pattern, int wx, int wy, int common);
+    void walk(int x, int y, int dx, int dy, int common);
+    bool searchWindows(int left, int top, int count, bool columns);
+    bool nearSearchGroups();
+    void refillColumn(int x, int y);
+    void maybeMakeFire(Leaf* leaf, int x);
+    void dropFireLeaf(Leaf* leaf);
+    void moveLeaf(Leaf* leaf, int toX, int toY, int motion);
+    bool forcePass();
+    void markGroup(int x, int y, int kind, int fromDx, int fromDy, Leaf** order, int* n);
+    void generateNoNeighbours(int kinds[FIELD_SIZE][FIELD_SIZE]);
+    void generateColumnLimited(int kinds[FIELD_SIZE][FIELD_SIZE]);
+    void scatterBonuses();
+
+    uint64_t firedMask_ = 0;   // leaves whose bonus fired during the current match
+};

@@ -1,0 +1,80 @@
+// A field with no window: it records what the rules hand over to the rest of
+// the board, and boards are written as rows of digits.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/field.h"
+
+struct Popup {
+    int x, y, gain;
+};
+struct Fired {
+    int x, y, kind, argument;
+};
+
+class TestField : public GameField {
+public:
+    std::vector<std::string> sounds;
+    std::vector<Popup> popups;
+    std::vector<Fired> fired;
+    int explosions = 0;
+    int nextBonus = BONUS_NONE;
+    int bonusChosen = 0;
+
+    TestField() {
+        params.kinds = 8;
+        active = true;
+    }
+
+    int chooseBonus() override {
+        ++bonusChosen;
+        return nextBonus;
+    }
+    void fireBonus(int x, int y, int kind, int argument) override { fired.push_back({x, y, kind, argument}); }
+    void leafExploded(int, int, int) override { ++explosions; }
+    void scorePopup(int x, int y, int gain) override { popups.push_back({x, y, gain}); }
+    void playSound(const char* name, bool) override { sounds.emplace_back(name); }
+
+    // Rows top to bottom; '0'..'7' kinds, '.' empty.
+    void load(const std::vector<std::string>& rows) {
+        int k[FIELD_SIZE][FIELD_SIZE];
+        for (int y = 0; y < FIELD_SIZE; ++y)
+            for (int x = 0; x < FIELD_SIZE; ++x) {
+                char c = rows.at(y).at(x);
+                k[y][x] = c == '.' ? -1 : c - '0';
+            }
+        setKinds(k);
+    }
+    int kindAt(int x, int y) const {
+        Leaf* l = at(x, y);
+        return l ? l->kind : -1;
+    }
+    // Steps every leaf until nothing moves; returns the steps taken.
+    int settle(int limit = 200) {
+        int n = 0;
+        while (anyMoving() && n < limit) {
+            stepLeaves();
+            ++n;
+        }
+        return n;
+    }
+    bool played(const char* name) const {
+        for (const std::string& s : sounds)
+            if (s == name) return true;
+        return false;
+    }
+};
+
+// A background of kinds 0..3 in which no two leaves one or two cells apart in
+// a row or a column share a kind, so not even a wildcard completes a line.
+// Shapes drawn over it with kinds 4..7 stand alone.
+inline std::vector<std::string> quietBoard() {
+    static const int shift[FIELD_SIZE] = {0, 2, 1, 3, 0, 2, 1, 3};
+    std::vector<std::string> rows(FIELD_SIZE, std::string(FIELD_SIZE, '0'));
+    for (int y = 0; y < FIELD_SIZE; ++y)
+        for (int x = 0; x < FIELD_SIZE; ++x) rows[y][x] = (char)('0' + (x + shift[y]) % 4);
+    return rows;
+}
