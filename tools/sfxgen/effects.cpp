@@ -104,6 +104,8 @@ Buffer boom(double length, double depth, uint32_t seed) {
     Buffer b = blank(length);
     tone(b, 0, length, 110 * depth, 38, 1.0f, 0.002, 0.18 * length / 0.8);
     noise(b, 0, length, 2600, 180, 0.7, 1.1f, 0.001, 0.16 * length / 0.8, seed, Low);
+    // Mid-range crunch, so the blast still reads on small speakers.
+    noise(b, 0, length * 0.5, 1800, 600, 0.8, 0.7f, 0.001, 0.07, seed + 2);
     crackles(b, 0.05, length * 0.6, 10, 0.25f, seed + 1);
     return b;
 }
@@ -215,7 +217,7 @@ const std::vector<Recipe>& recipes() {
              crackles(b, 0.1, 0.5, 8, 0.5f, 52);
              return b;
          }},
-        {"alarma", "alarma.wav", "", -3, false,
+        {"alarma", "alarma.wav", "", 0, false,
          [] {
              Buffer b = blank(0.22);
              tone(b, 0, 0.09, 880, 880, 0.8f, 0.003, 1.0, Square);
