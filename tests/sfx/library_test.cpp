@@ -151,12 +151,9 @@ TEST_F(LibraryTest, MusicStreamsAcrossItsLoopPoint) {
         int want = (127 * (int)d.pcm[i % loop]) >> 7;
         ASSERT_LE(std::abs(played[i] - want), 1) << "output sample " << i;
     }
-    int jump = std::abs(played[loop] - played[loop - 1]);
-    std::vector<int> steps;
-    for (size_t i = loop - DIB_RATE / 20; i < loop + DIB_RATE / 20; i++)
-        if (i != loop - 1) steps.push_back(std::abs(played[i + 1] - played[i]));
-    std::sort(steps.begin(), steps.end());
-    EXPECT_LE(jump, steps[steps.size() * 99 / 100]);
+    int tail = 0;
+    for (size_t i = loop - DIB_RATE / 100; i + 1 < loop; i++) tail = std::max(tail, std::abs(played[i + 1] - played[i]));
+    EXPECT_LE(std::abs(played[loop] - played[loop - 1]), tail) << "the joint steps further than the tail before it";
     int silent = 0;
     for (size_t i = 0; i + DIB_RATE / 4 <= played.size(); i += DIB_RATE / 4) {
         int peak = 0;
