@@ -398,7 +398,7 @@ const std::vector<Recipe>& recipes() {
          [] {
              Buffer b = renderVoice(
                  {{0.16, 300, 340, VU, VU, 0.0, 0.03, 0.9f}, {0.45, 360, 580, VA, VE, 0.02, 0.0, 1.0f}}, 141);
-             for (int i = 0; i < 4; i++) belln(b, 0.3 + 0.08 * i, 84 + 4 * i - (i == 3), 0.2f, 0.15);
+             for (int i = 0; i < 4; i++) belln(b, 0.45 + 0.08 * i, 84 + 4 * i - (i == 3), 0.07f, 0.15);
              b.resize(samples(1.1), 0.0f);
              return b;
          }},

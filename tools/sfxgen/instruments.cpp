@@ -148,7 +148,7 @@ void brass(Buffer& dst, int at, double hz, float amp, double seconds, double ben
         double fr = hz * std::pow(2.0, bend * k / 12.0) * (1 + 0.01 * std::sin(kTwoPi * 6 * t) * k);
         ph += fr / kRate;
         ph -= std::floor(ph);
-        double cut = fr * (1.2 + 2.5 * std::min(1.0, t / 0.12));
+        double cut = fr * (1.2 + 2.5 * std::min(1.0, t / 0.12)) * (1.0 - 0.5 * k);  // "wah": opens, then closes
         float s = f.step(sawBL(ph, fr, 20), cut, 1.2);
         double env = std::min(1.0, t / 0.03);
         if (t > seconds) env *= std::max(0.0, 1.0 - (t - seconds) / rel);
