@@ -229,7 +229,7 @@ const std::vector<Recipe>& recipes() {
              Buffer b = blank(1.0);
              const double notes[] = {100, 96, 93, 88, 84};
              for (int i = 0; i < 5; i++) belln(b, 0.06 * i, notes[i], 0.4f, 0.25);
-             swell(b, 0, 0.9, 7000, 6000, 3.0, 0.35f, 0.05, 0.5, 61);
+             swell(b, 0, 0.9, 7000, 6000, 3.0, 0.18f, 0.05, 0.5, 61);
              tone(b, 0, 0.8, 2000, 1200, 0.12f, 0.05, 0.4);
              return b;
          }},
