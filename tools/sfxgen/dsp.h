@@ -27,7 +27,8 @@ struct Noise {
     appRandom rng;
     explicit Noise(uint32_t seed) { rng.seed = seed; }
     float next() {
-        int v = (rng.next() << 15) | rng.next();
+        int hi = rng.next();  // two statements: the order of the draws is fixed
+        int v = (hi << 15) | rng.next();
         return (float)(v / 536870912.0 - 1.0);
     }
     float uniform() { return (float)(rng.next() / 32767.0); }
