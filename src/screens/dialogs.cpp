@@ -93,12 +93,7 @@ int AbortDialog::Command(ieWnd* sender) {
 ieWnd* screenNewAbortDialog() { return new (std::nothrow) AbortDialog(); }
 
 // --- end screen ---
-// Besides its background the end screen shows one picture, a decoration that
-// takes no input.
-EndScreen::EndScreen() {
-    Load("data/ini/end.ini", "main");
-    AddControl(new (std::nothrow) ieSprite(), "data/ini/end.ini", "title", WND_IGNORE, 0, SCREEN_FONT_MENU);
-}
+EndScreen::EndScreen() { Load("data/ini/end.ini", "main"); }
 
 // Any key or tap empties the stack; the frame loop then ends the program.
 int EndScreen::KeyDown(int, int) {

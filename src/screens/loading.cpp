@@ -25,8 +25,6 @@ LoadingPage::LoadingPage() : bar(nullptr), press(nullptr) {
                                   SCREEN_FONT_MENU);
     press = AddControl(new (std::nothrow) ieSprite(), kLayout, "press", WND_PRESS, 0, SCREEN_FONT_MENU);
     if (press) press->hidden = 1;
-    // The game's logo above the bar: a decoration after the page's own two.
-    AddControl(new (std::nothrow) ieSprite(), kLayout, "logo", WND_IGNORE, 0, SCREEN_FONT_MENU);
     if (bar) bar->SetValue(0.0f);
 }
 

@@ -116,6 +116,8 @@ GameMenu::GameMenu() {
     static const char* buttons[] = {"resume", "abort", "options", "scores", "help", "exit"};
     for (const char* b : buttons)
         AddControl(new (std::nothrow) ieButton(), kGameMenuLayout, b, WND_NORMAL, 0, SCREEN_FONT_MENU);
+    // The page's title on the ribbon: a decoration after the buttons, so it
+    // changes neither their order nor Home and End.
     AddControl(new (std::nothrow) ieSprite(), kGameMenuLayout, "title", WND_IGNORE, 3, SCREEN_FONT_MENU);
     Select(FindIndex("resume"), 0);
     escIndex = (int8_t)FindIndex("abort");

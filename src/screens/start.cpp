@@ -11,7 +11,6 @@
 #include "screens/screens.h"
 #include "ui/control.h"
 #include "ui/root.h"
-#include "ui/sprite.h"
 #include "ui/switch.h"
 
 static const char* kLayout = "data/ini/start.ini";
@@ -47,9 +46,6 @@ StartPage::StartPage() : scheme(0) {
     for (const char* m : modes) AddControl(new (std::nothrow) ieButton(), kLayout, m, WND_NORMAL, 0, SCREEN_FONT_MENU);
     ieWnd* type = AddControl(new (std::nothrow) ieSwitchSelect(), kLayout, "type", WND_NORMAL, 0, SCREEN_FONT_MENU);
     AddControl(new (std::nothrow) ieButton(), kLayout, "back", WND_NORMAL, 0, SCREEN_FONT_MENU);
-    // The page's title on the ribbon: a decoration after the controls, so it
-    // changes neither their order nor Home and End.
-    AddControl(new (std::nothrow) ieSprite(), kLayout, "title", WND_IGNORE, 3, SCREEN_FONT_MENU);
     Select(FindIndex("mode1"), 0);
     escIndex = (int8_t)FindIndex("back");
     if (type) type->selected = 0;

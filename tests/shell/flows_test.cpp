@@ -13,7 +13,7 @@ namespace {
 // is up after the 32 steps of the fade.
 const char* kToMenu = "10 tap 160 120\n";
 // Main menu buttons and the start page's.
-const char* kTapStart = "50 tap 160 73\n";
+const char* kTapStart = "50 tap 160 83\n";
 
 class Flows : public ShellRun {};
 

@@ -13,6 +13,8 @@
 
 namespace {
 
+const char* kOnePlayer = "[main]\nnum_user=1\ncurrent_user=0\n[0]\nname=Robin\nsmall=20\nballs=1\n";
+
 class Replay : public ::testing::Test {
 protected:
     std::string dir;
@@ -67,31 +69,40 @@ protected:
     }
 };
 
-// First start: loading page, main menu, Escape, "yes", the end screen, and the
-// program ends by itself and leaves its settings and profiles behind.
+// First start: loading page, main menu, the name entry it opens by itself, a
+// name typed on the on-screen keyboard, the menu with that name, Escape,
+// "yes", the end screen; the program ends by itself and leaves its settings
+// and the new profile behind.
 TEST_F(Replay, FirstStartThroughTheMenusToTheEnd) {
     std::string s =
-        "10 dump d0.txt\n"
-        "60 shot loading.png\n"
-        "10 tap 160 120\n"
-        "110 dump d1.txt\n"
-        "110 shot menu.png\n"
-        "120 key escape\n"
-        "125 dump d2.txt\n"
-        "130 tap 110 161\n"  // "yes"
-        "135 dump d3.txt\n"
+        "5 dump d0.txt\n"
+        "10 tap 160 120\n"   // the loading page: on to the menu
+        "85 dump d1.txt\n"
+        "90 tap 240 113\n"   // k
+        "92 tap 200 113\n"   // i
+        "94 tap 280 113\n"   // m
+        "96 tap 160 201\n"   // ok
+        "140 dump d2.txt\n"
+        "140 shot menu.png\n"
+        "150 key escape\n"
+        "155 dump d3.txt\n"
+        "160 tap 110 161\n"  // "yes"
+        "165 dump d4.txt\n"
         "3000 dump never.txt\n";
     ASSERT_EQ(run(s, 4000), 0) << errText;
     EXPECT_EQ(screenIn("d0.txt"), "LoadingPage");
-    EXPECT_EQ(screenIn("d1.txt"), "MainMenu");
-    EXPECT_EQ(screenIn("d2.txt"), "ExitDialog");
-    EXPECT_EQ(screenIn("d3.txt"), "EndScreen");
+    EXPECT_EQ(screenIn("d1.txt"), "NameEntryPage");
+    EXPECT_EQ(screenIn("d2.txt"), "MainMenu");
+    EXPECT_EQ(screenIn("d3.txt"), "ExitDialog");
+    EXPECT_EQ(screenIn("d4.txt"), "EndScreen");
     EXPECT_FALSE(exists("never.txt"));
     EXPECT_GT(read("menu.png").size(), 1000u);
     std::string ini = read("game.ini");
     for (const char* key : {"FlagScreen=0", "x=0", "y=0", "xs=640", "ys=480"})
         EXPECT_NE(ini.find(key), std::string::npos) << key << " in\n" << ini;
-    EXPECT_NE(read("profiles.ini").find("num_user=0"), std::string::npos);
+    std::string prof = read("profiles.ini");
+    EXPECT_NE(prof.find("num_user=1"), std::string::npos) << prof;
+    EXPECT_NE(prof.find("name=kim"), std::string::npos) << prof;
     expectCleanLog();
 }
 
@@ -99,8 +110,9 @@ TEST_F(Replay, FirstStartThroughTheMenusToTheEnd) {
 // at back-buffer points still hit their buttons.
 TEST_F(Replay, PortraitScreenTurnsThePicture) {
     put("game.ini", "[main]\nname=canopy-portrait\n");
-    std::string s = "60 tap 160 120\n110 tap 160 73\n150 dump d1.txt\n150 shot start.png\n";
-    ASSERT_EQ(run(s, 151, "--screen 240x320"), 0) << errText;
+    put("profiles.ini", kOnePlayer);
+    std::string s = "10 tap 160 120\n50 tap 160 83\n90 dump d1.txt\n90 shot start.png\n";
+    ASSERT_EQ(run(s, 91, "--screen 240x320"), 0) << errText;
     EXPECT_EQ(screenIn("d1.txt"), "StartPage");
     EXPECT_NE(read("game.ini").find("FlagScreen=3"), std::string::npos) << read("game.ini");
     EXPECT_NE(read("game.ini").find("name=canopy-portrait"), std::string::npos);
@@ -110,7 +122,8 @@ TEST_F(Replay, PortraitScreenTurnsThePicture) {
 // A configured full-screen clockwise turn survives on a portrait screen.
 TEST_F(Replay, ConfiguredTurnSurvivesWhenTheScreenAgrees) {
     put("game.ini", "[main]\nFlagScreen=5\n");
-    ASSERT_EQ(run("60 tap 160 120\n110 tap 160 73\n150 dump d1.txt\n", 151, "--screen 240x320"), 0) << errText;
+    put("profiles.ini", kOnePlayer);
+    ASSERT_EQ(run("10 tap 160 120\n50 tap 160 83\n90 dump d1.txt\n", 91, "--screen 240x320"), 0) << errText;
     EXPECT_EQ(screenIn("d1.txt"), "StartPage");
     EXPECT_NE(read("game.ini").find("FlagScreen=5"), std::string::npos) << read("game.ini");
 }
@@ -119,10 +132,10 @@ TEST_F(Replay, ConfiguredTurnSurvivesWhenTheScreenAgrees) {
 // word that reaches the board through the host window's character history
 // and loses the game.
 TEST_F(Replay, NewGameAndATypedWord) {
-    put("profiles.ini", "[main]\nnum_user=1\ncurrent_user=0\n[0]\nname=Robin\nsmall=20\nballs=1\n");
+    put("profiles.ini", kOnePlayer);
     std::string s =
         "10 tap 160 120\n"
-        "50 tap 160 73\n"
+        "50 tap 160 83\n"
         "95 tap 160 61\n"
         "200 dump d1.txt\n"
         "200 shot board.png\n"
