@@ -128,26 +128,66 @@ TEST_F(Replay, ConfiguredTurnSurvivesWhenTheScreenAgrees) {
     EXPECT_NE(read("game.ini").find("FlagScreen=5"), std::string::npos) << read("game.ini");
 }
 
-// A new classic game from the start page, a look at the board, and a typed
-// word that reaches the board through the host window's character history
-// and loses the game.
-TEST_F(Replay, NewGameAndATypedWord) {
+// A saved classic game continued from the start page, lost with a typed word
+// that reaches the board through the host window's character history; the
+// game-over page's "ok" enters the score in the high-score table, clears the
+// progress and goes back to the main menu.
+TEST_F(Replay, LostGameScoresAndClearsTheProgress) {
+    put("profiles.ini", std::string(kOnePlayer) + "level00=3\nscores00=4321\n");
+    std::string s =
+        "10 tap 160 120\n"
+        "50 tap 160 83\n"    // start
+        "95 tap 160 61\n"    // classic
+        "100 key left\n"     // "yes": continue
+        "104 key enter\n"
+        "200 dump d1.txt\n"
+        "200 shot board.png\n"
+        "205 type zqloseit\n"
+        "215 dump d2.txt\n"
+        "460 dump d3.txt\n"
+        "470 key enter\n"    // "ok"
+        "520 dump d4.txt\n";
+    ASSERT_EQ(run(s, 521), 0) << errText;
+    std::string d1 = read("d1.txt"), d2 = read("d2.txt");
+    EXPECT_EQ(screenIn("d1.txt"), "GameWnd");
+    EXPECT_NE(d1.find("level 3\nscore 4321\n"), std::string::npos) << d1;
+    EXPECT_EQ(d1.find("state 24\n"), std::string::npos) << d1;
+    EXPECT_NE(d2.find("state 24\n"), std::string::npos) << d2;  // the pause before game over
+    EXPECT_EQ(screenIn("d3.txt"), "GameOverPage");
+    EXPECT_EQ(screenIn("d4.txt"), "MainMenu");
+    EXPECT_GT(read("board.png").size(), 1000u);
+    std::string hs = read("highscore.dat");
+    ASSERT_EQ(hs.size(), 960u);
+    EXPECT_EQ(hs.substr(0, 6), std::string("Robin\0", 6));
+    EXPECT_EQ((unsigned char)hs[720] | (unsigned char)hs[721] << 8, 4321);
+    std::string prof = read("profiles.ini");
+    EXPECT_NE(prof.find("level00=0"), std::string::npos) << prof;
+    EXPECT_NE(prof.find("scores00=0"), std::string::npos) << prof;
+    expectCleanLog();
+}
+
+// A new game won with a typed word: the level-complete page, then the
+// level-up page, whose "next" starts level index 1 (level 2 on screen) and
+// whose arrival saved the progress.
+TEST_F(Replay, WonLevelLeadsToTheNextLevel) {
     put("profiles.ini", kOnePlayer);
     std::string s =
         "10 tap 160 120\n"
         "50 tap 160 83\n"
         "95 tap 160 61\n"
-        "200 dump d1.txt\n"
-        "200 shot board.png\n"
-        "205 type zqloseit\n"
-        "215 dump d2.txt\n";
-    ASSERT_EQ(run(s, 216), 0) << errText;
-    std::string d1 = read("d1.txt"), d2 = read("d2.txt");
-    EXPECT_EQ(screenIn("d1.txt"), "GameWnd");
-    EXPECT_NE(d1.find("level 0\nscore 0\n"), std::string::npos) << d1;
-    EXPECT_EQ(d1.find("state 24\n"), std::string::npos) << d1;
-    EXPECT_NE(d2.find("state 24\n"), std::string::npos) << d2;  // the pause before game over
-    EXPECT_GT(read("board.png").size(), 1000u);
+        "200 type zqskip\n"
+        "260 dump d1.txt\n"
+        "400 dump d2.txt\n"
+        "410 key enter\n"    // "next"
+        "460 dump d3.txt\n";
+    ASSERT_EQ(run(s, 461), 0) << errText;
+    EXPECT_EQ(screenIn("d1.txt"), "LevelCompletePage");
+    EXPECT_EQ(screenIn("d2.txt"), "LevelUpPage");
+    EXPECT_EQ(screenIn("d3.txt"), "GameWnd");
+    EXPECT_NE(read("d3.txt").find("level 1\n"), std::string::npos) << read("d3.txt");
+    std::string prof = read("profiles.ini");
+    EXPECT_NE(prof.find("level00=1"), std::string::npos) << prof;
+    EXPECT_NE(prof.find("started=41"), std::string::npos) << prof;
     expectCleanLog();
 }
 
