@@ -165,6 +165,7 @@ void GameWnd::Build(const char* layout) {
     // Once the resources are in, the board's draws differ from run to run.
     float ms = timeGetMs();
     rng.seed = (uint32_t)(int)(ms < 0 ? -ms : ms);
+    for (Leaf* l : owners) l->rng.seed = rng.seed;
 }
 
 void GameWnd::loadKindImages(int set, bool reload) {
