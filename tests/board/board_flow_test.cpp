@@ -243,6 +243,7 @@ TEST_F(BoardTest, BonusLevelFinalClearingTakesOneLeafEverySevenStepsWithoutScore
     for (size_t i = 1; i < removedAt.size(); ++i) EXPECT_EQ(removedAt[i] - removedAt[i - 1], 7);
     EXPECT_EQ(b->score, 500);
     EXPECT_EQ(b->count("bonuskillend"), 8);
+    for (const auto& e : b->popups.entries) EXPECT_FALSE(e.shown);   // nothing scored, nothing shown
     Step(7);
     EXPECT_EQ(State(), GS_LEVEL_WON);
 }
