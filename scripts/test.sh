@@ -14,3 +14,12 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCANOPY_SANITIZE=ON >/dev/nul
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
    ctest --output-on-failure -j"$jobs")
+
+# The mixer's callback runs on the audio thread: the sound tests run once more
+# under ThreadSanitizer with the callback on a second thread. Only the library
+# and that one test program are built (test_snd/fast skips the game data).
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-fsanitize=thread -O1" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
+cmake --build build-tsan -j"$jobs" --target canopy_core
+make -C build-tsan -j"$jobs" --no-print-directory test_snd/fast
+TSAN_OPTIONS=halt_on_error=1 build-tsan/test_snd

@@ -115,7 +115,7 @@ std::string SndTest::log() {
 
 std::vector<uint8_t> makeWav(const std::vector<uint8_t>& samples, uint32_t rate, int format, int channels, int bits) {
     std::vector<uint8_t> w;
-    auto tag = [&](const char* t) { w.insert(w.end(), t, t + 4); };
+    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) w.push_back((uint8_t)t[i]); };
     auto u16 = [&](uint32_t v) { w.push_back((uint8_t)v), w.push_back((uint8_t)(v >> 8)); };
     auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
     int block = channels * bits / 8;

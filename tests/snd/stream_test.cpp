@@ -2,6 +2,7 @@
 #include "snd/snd_fixture.h"
 #include "snd/stream.h"
 #include "res/file.h"
+#include "app/mem.h"
 #include <cstring>
 #include <memory>
 
@@ -42,7 +43,9 @@ TEST_F(StreamTest, FactoryGoesByTheExtension) {
     for (const Case& c : cases) {
         StreamPtr s(sndOpenStream(c.name));
         EXPECT_EQ(s != nullptr, c.ogg) << c.name;
-        if (s) EXPECT_NE(dynamic_cast<sndOggStream*>(s.get()), nullptr);
+        if (s) {
+            EXPECT_NE(dynamic_cast<sndOggStream*>(s.get()), nullptr);
+        }
     }
 }
 
@@ -127,6 +130,29 @@ TEST_F(StreamTest, AClosedStreamReadsSilenceEvenWhenLooping) {
     std::vector<uint8_t> buf(64, 0xAA);
     EXPECT_EQ(s->read(buf.data(), 64, 1), 0);
     EXPECT_EQ(buf, std::vector<uint8_t>(64, 0));
+}
+
+TEST_F(StreamTest, ADamagedPageEndsTheReadInsteadOfSpinning) {
+    // One byte changed inside an audio page: the page fails its checksum and
+    // the decoder reports a hole where its packets were.
+    std::vector<uint8_t> ogg = fixture("stereo44k.ogg");
+    ASSERT_GT(ogg.size(), 9590u);
+    ogg[9590] ^= 0x5A;
+    writeFile("data/snd/damaged.ogg", ogg);
+    int code;
+    StreamPtr s = open("data/snd/damaged.ogg", &code);
+    ASSERT_EQ(code, 0);
+    std::vector<uint8_t> buf(s->length, 0xAA);
+    int got = s->read(buf.data(), (int)buf.size(), 0);
+    EXPECT_GT(got, 0);
+    EXPECT_LT(got, (int)s->length);
+    EXPECT_EQ(std::vector<uint8_t>(buf.begin() + got, buf.end()), std::vector<uint8_t>(buf.size() - got, 0));
+    // Looping starts over at the hole, so a long read still completes.
+    std::vector<uint8_t> big(3 * s->length);
+    s->rewind();
+    EXPECT_EQ(s->read(big.data(), (int)big.size(), 1), (int)big.size());
+    EXPECT_TRUE(std::equal(big.begin(), big.begin() + got, buf.begin()));
+    EXPECT_TRUE(std::equal(big.begin() + got, big.begin() + 2 * got, buf.begin()));
 }
 
 }  // namespace
