@@ -92,13 +92,18 @@ TEST_F(Layout, CaptionsStartingWithHashAreTranslated) {
     }
 }
 
-TEST_F(Layout, LongNamesAreCutToTheirFields) {
+TEST_F(Layout, LongNamesAndWideValuesAreCutToTheirFields) {
     std::string longCaption(200, 'w');
-    WriteFile("data/ini/t.ini", "[averyverylongsectionname]\r\nname=" + longCaption + "\r\n");
+    WriteFile("data/ini/t.ini", "[averyverylongsectionname]\r\nname=" + longCaption +
+                                    "\r\nx=70000\r\nys=-32769\r\nselect=300\r\nxalign=-129\r\n");
     ieWnd w;
     w.Load("data/ini/t.ini", "averyverylongsectionname");
     EXPECT_STREQ(w.name, "averyverylongse");
     EXPECT_EQ(caption(w), std::string(127, 'w'));
+    EXPECT_EQ(w.x, 70000 - 65536);
+    EXPECT_EQ(w.ys, 32767);
+    EXPECT_EQ(w.select, 300 - 256);
+    EXPECT_EQ(w.xalign, 127);
 }
 
 TEST(Factory, KeywordsIgnoreCaseAndUnknownOnesMakeNothing) {

@@ -119,7 +119,8 @@ TEST_F(Root, FullScreenPagesReplaceEachOtherThroughAFadeThatSwallowsInput) {
 
 TEST_F(Root, ADialogOpensWithoutAFadeOverAVeiledPage) {
     ieRootWnd root;
-    Page* menu = root.PushScreen(new Page("menu", kWhite)) ? (Page*)root.children[0] : nullptr;
+    Page* menu = new Page("menu", kWhite);
+    root.PushScreen(menu);
     Page* dialog = new Page("dialog", kRed, 100, 50, 110, 95);
     root.PushScreen(dialog);
     EXPECT_EQ(root.fadeMode, 0);
@@ -177,6 +178,9 @@ TEST_F(Root, CloseWithANextScreenAttachesItFirst) {
     EXPECT_EQ(root.SelectedChild(), next);
     EXPECT_EQ(root.CloseScreen(nullptr), 1);  // only re-clamps
     EXPECT_EQ(root.ChildCount(), 2);
+    EXPECT_EQ(root.PushScreen(nullptr), nullptr);  // a screen that could not be made
+    EXPECT_EQ(root.ChildCount(), 2);
+    EXPECT_EQ(root.SelectedChild(), next);
 }
 
 TEST_F(Root, ResetAndKeepOnlyEmptyTheStack) {

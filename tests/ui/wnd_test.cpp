@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "snd/snd.h"
 #include "ui/wnd.h"
 
 namespace {
@@ -353,4 +355,33 @@ TEST(Wnd, TextsAreWidenedAndCut) {
 
     w.SetName("averyveryverylongsection");
     EXPECT_STREQ(w.name, "averyveryverylo");
+}
+
+TEST(Wnd, StateSoundsPlayOnlyOnTheirTransitions) {
+    // Without a sound device the library still makes an entry for each name it
+    // is asked to play, which is what this watches.
+    PressWnd w;
+    strcpy(w.sndNormalActive, "uiTestHover");
+    strcpy(w.sndActivePress, "uiTestPress");
+    w.SetState(WND_ACTIVE);
+    EXPECT_NE(sndFind("uiTestHover"), nullptr);
+    EXPECT_EQ(sndFind("uiTestPress"), nullptr);
+    w.SetState(WND_ACTIVE);  // no change, no sound
+    w.SetState(WND_PRESS);
+    EXPECT_NE(sndFind("uiTestPress"), nullptr);
+
+    PressWnd quiet;
+    strcpy(quiet.sndNormalActive, "uiTestQuiet1");
+    strcpy(quiet.sndActivePress, "uiTestQuiet2");
+    const int path[] = {WND_PRESS, WND_NORMAL, WND_IGNORE, WND_NORMAL, WND_PRESS, WND_ACTIVE};
+    for (int s : path) quiet.SetState(s);
+    EXPECT_EQ(sndFind("uiTestQuiet1"), nullptr);  // press to active, normal to press...: silent
+    EXPECT_EQ(sndFind("uiTestQuiet2"), nullptr);
+
+    // The press of the shared press/release plays the press sound too.
+    PressWnd b;
+    strcpy(b.sndActivePress, "uiTestClick");
+    b.state = WND_ACTIVE;
+    b.KeyDown(13, 0);
+    EXPECT_NE(sndFind("uiTestClick"), nullptr);
 }
