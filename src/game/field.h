@@ -105,16 +105,29 @@ public:
     void stepLeaves();
 
     // --- rule operations ---
+    // The first grid of a level: owner leaf n in cell n, waiting above.
     void generateBoard();
+    // Near the last move first, then everywhere: marks and removes one match.
     bool findAndRemoveMatch();
+    // Removes every marked leaf, scores, moves the bar, starts the fall wave.
     void removeMarked();
+    // Swaps the selection with (x, y): 1 started, 0 not a neighbour (the tap
+    // selects instead), -1 refused (same cell, burning, burnt leaf).
     int trySwap(int x, int y);
+    // Turns the block with top-left cell (x, y); direction 0 counter-clockwise,
+    // 1 clockwise as seen on screen. 0 started, -1 refused.
     int turnBlock(int x, int y, int direction);
+    // Counts possible moves into moveCount and refreshes the hint leaves.
     int countMoves();
+    // Arcade: paints waiting leaves so that a swap move exists.
     bool forceMove();
+    // Bonus level: is there any group left to tap?
     bool hasGroup();
+    // Bonus level: a tap on (x, y); true when a group was removed.
     bool removeGroup(int x, int y);
+    // Bonus level: slides columns left over empty ones.
     void closeColumns();
+    // The only way the bar target changes; ignored while the bar must stand.
     void setLevelTarget(float value);
     void hideHint();
 
