@@ -57,10 +57,7 @@ void GameWnd::stepFire() {
             }
     }
 
-    if (fireCount == 0 && !bonusLevel && !gameOver && countMoves() == 0) {
-        loseGame();
-        return;
-    }
+    if (fireCount == 0 && !bonusLevel && !gameOver && countMoves() == 0) loseGame();
 
     for (int i = 0; i <= slots; ++i) {
         fireUnder[i] = nullptr;
@@ -71,7 +68,7 @@ void GameWnd::stepFire() {
         if (cy == FIELD_SIZE - 1) {
             if (st == GS_WAIT && !fallWave && !gameOver) {
                 loseGame();
-                return;
+                break;
             }
         } else if (f->heat == 0) {
             fireUnder[i] = at(cx, cy + 1);

@@ -165,6 +165,7 @@ void GameWnd::Build(const char* layout) {
     // Once the resources are in, the board's draws differ from run to run.
     float ms = timeGetMs();
     rng.seed = (uint32_t)(int)(ms < 0 ? -ms : ms);
+    for (Leaf* l : owners) l->rng.seed = rng.seed;
 }
 
 void GameWnd::loadKindImages(int set, bool reload) {
@@ -392,7 +393,11 @@ void GameWnd::leafExploded(int x, int y, int kind) {
     emitterGroup = (emitterGroup + 1) % EMITTER_GROUPS;
 }
 
-void GameWnd::scorePopup(int x, int y, int gain) { popups.add(x, y, gain); }
+// Removals that score nothing (a burnt leaf, the bonus level's final clearing)
+// have no anchor either; a "+0" in the corner would only look like a fault.
+void GameWnd::scorePopup(int x, int y, int gain) {
+    if (gain != 0) popups.add(x, y, gain);
+}
 
 void GameWnd::playSound(const char* name, bool library) { GameField::playSound(name, library); }
 

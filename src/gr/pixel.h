@@ -85,44 +85,59 @@ inline void pxRow<pxDirect, pxCopy>(uint16_t* __restrict d, const uint16_t* __re
     std::memcpy(d, s, (size_t)n * 2);
 }
 
-// Destination walked backwards (mirrored axis).
-template <class Src, class Op>
-inline void pxRowRev(uint16_t* __restrict d, const typename Src::T* __restrict s, const uint8_t* __restrict a,
-                     const uint16_t* __restrict pal, int n, const Op& op) {
-    uint16_t* e = d - (n - 1);  // lowest destination address
+// Direct source walked forwards, destination backwards from d (a mirrored
+// axis). Reversing 16-bit words vectorises on plain SSE2, reversing the alpha
+// bytes does not; so alpha rows turn the destination around in a buffer,
+// run the forward loop on it and turn it back.
+enum { PX_CHUNK = 256 };
+
+template <class Op>
+inline void pxRowRev(uint16_t* __restrict d, const uint16_t* __restrict s, const uint8_t* __restrict a, int n,
+                     const Op& op) {
     if constexpr (Op::alpha) {
-        for (int i = 0; i < n; i++) e[n - 1 - i] = op(Src::get(s, i, pal), e[n - 1 - i], a[i]);
+        uint16_t t[PX_CHUNK];
+        for (int i0 = 0; i0 < n; i0 += PX_CHUNK) {
+            int m = n - i0 < PX_CHUNK ? n - i0 : PX_CHUNK;
+            uint16_t* lo = d - i0 - (m - 1);
+            for (int j = 0; j < m; j++) t[j] = lo[m - 1 - j];
+            pxRow<pxDirect>(t, s + i0, a + i0, nullptr, m, op);
+            for (int j = 0; j < m; j++) lo[m - 1 - j] = t[j];
+        }
     } else {
-        for (int i = 0; i < n; i++) e[n - 1 - i] = op(Src::get(s, i, pal), e[n - 1 - i], 0);
+        uint16_t* lo = d - (n - 1);
+        for (int i = 0; i < n; i++) lo[n - 1 - i] = op(s[i], lo[n - 1 - i], 0);
     }
 }
 
 // Rows that need a gather (scaled, or through a palette): the source pixels
-// (and alpha) are first fetched into a small buffer, then the straight loop
-// above does the arithmetic, so that part still vectorises. A plain copy
-// gathers straight into the destination.
-enum { PX_CHUNK = 256 };
-
+// and alpha are first fetched in the order they are visited into a small
+// buffer, then the straight loops above do the arithmetic, so that part still
+// vectorises. A plain forward copy gathers straight into the destination.
 template <class Src, bool Rev, class Op>
 inline void pxRowStep(uint16_t* __restrict d, const typename Src::T* __restrict s, const uint8_t* __restrict a,
                       const uint16_t* __restrict pal, int n, uint32_t pos, uint32_t step, const Op& op) {
-    if constexpr (std::is_same<Op, pxCopy>::value) {
-        for (int i = 0; i < n; i++, pos += step) (Rev ? d[-i] : d[i]) = Src::get(s, pos >> 16, pal);
-    } else {
-        uint16_t px[PX_CHUNK];
-        uint8_t al[PX_CHUNK];
-        for (int i0 = 0; i0 < n; i0 += PX_CHUNK) {
-            int m = n - i0 < PX_CHUNK ? n - i0 : PX_CHUNK;
-            for (int i = 0; i < m; i++, pos += step) {
-                uint32_t k = pos >> 16;
-                px[i] = Src::get(s, k, pal);
-                if constexpr (Op::alpha) al[i] = a[k];
-            }
-            if (Rev)
-                pxRowRev<pxDirect>(d - i0, px, al, nullptr, m, op);
-            else
-                pxRow<pxDirect>(d + i0, px, al, nullptr, m, op);
+    if constexpr (std::is_same<Op, pxCopy>::value && !Rev) {
+        for (int i = 0; i < n; i++, pos += step) d[i] = Src::get(s, pos >> 16, pal);
+        return;
+    }
+    if constexpr (Rev && std::is_same<Src, pxDirect>::value) {
+        if (step == 0x10000) {
+            pxRowRev(d, s + (pos >> 16), Op::alpha ? a + (pos >> 16) : nullptr, n, op);
+            return;
         }
+    }
+    uint16_t px[PX_CHUNK];
+    uint8_t al[PX_CHUNK];
+    for (int i0 = 0; i0 < n; i0 += PX_CHUNK) {
+        int m = n - i0 < PX_CHUNK ? n - i0 : PX_CHUNK;
+        for (int j = 0; j < m; j++, pos += step) {
+            px[j] = Src::get(s, pos >> 16, pal);
+            if constexpr (Op::alpha) al[j] = a[pos >> 16];
+        }
+        if (Rev)
+            pxRowRev(d - i0, px, al, m, op);
+        else
+            pxRow<pxDirect>(d + i0, px, al, nullptr, m, op);
     }
 }
 

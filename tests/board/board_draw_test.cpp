@@ -156,3 +156,35 @@ TEST_F(BoardTest, DebrisThrownStraightUpFallsBackOnItsColumn) {
     EXPECT_EQ(e.drift[0], 0.0f);
     EXPECT_GT(e.y[0], 50.0f);
 }
+
+TEST_F(BoardTest, FrameShowsBarsLeavesAndCursorWhereTheLayoutPutsThem) {
+    static const uint32_t kKind[8] = {0xF80000, 0x00F800, 0x0000F8, 0xF8F800, 0xF800F8, 0x00F8F8, 0x800000, 0x008000};
+    for (int k = 0; k < 8; ++k) WriteSolidTga("data/leaf/leaf1/" + std::to_string(k) + ".tga", 25, 25, kKind[k]);
+    b->loadKindImages(1, false);
+    for (int scheme = 0; scheme < 2; ++scheme) {
+        Begin(1, scheme, 0, plainRows());
+        b->barStopped = true;
+        b->levelTarget = b->levelBarShown = 0.5f;
+        Step();
+        Tap(6, 5);
+        b->Draw();
+        // Level bar: the filled part down to row 20 + round(198 * 0.5) + 1.
+        EXPECT_EQ(Pixel(5, 25), rgb565(0x808000)) << scheme;
+        EXPECT_EQ(Pixel(5, 119), rgb565(0x808000)) << scheme;
+        EXPECT_EQ(Pixel(5, 120), rgb565(0x000080)) << scheme;
+        EXPECT_EQ(Pixel(5, 219), rgb565(0x000080)) << scheme;
+        // Leaves at their cells (the tapped one pulses, so look at others).
+        for (int y = 0; y < 8; y += 3)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(Pixel(25 * x + 30, 25 * y + 30), rgb565(kKind[(x + 3 * y) % 8])) << x << "," << y;
+        // The cursor's top-left corner.
+        int cx = scheme == 0 ? (6 + 1) * 25 - 7 : (6 + 1) * 25 - 32;
+        int cy = scheme == 0 ? (5 + 1) * 25 - 7 : (5 + 1) * 25 - 32;
+        if (scheme == 1) {
+            // The block cursor covers the block under the stylus: (5, 4) to (6, 5).
+            cx = (5 + 2) * 25 - 32;
+            cy = (4 + 2) * 25 - 32;
+        }
+        EXPECT_EQ(Pixel(cx + 1, cy + 1), rgb565(kCornerTL)) << scheme;
+    }
+}

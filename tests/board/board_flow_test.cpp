@@ -243,6 +243,7 @@ TEST_F(BoardTest, BonusLevelFinalClearingTakesOneLeafEverySevenStepsWithoutScore
     for (size_t i = 1; i < removedAt.size(); ++i) EXPECT_EQ(removedAt[i] - removedAt[i - 1], 7);
     EXPECT_EQ(b->score, 500);
     EXPECT_EQ(b->count("bonuskillend"), 8);
+    for (const auto& e : b->popups.entries) EXPECT_FALSE(e.shown);   // nothing scored, nothing shown
     Step(7);
     EXPECT_EQ(State(), GS_LEVEL_WON);
 }
@@ -354,4 +355,67 @@ TEST_F(BoardTest, HeroCommentsOnTheEndOfAMove) {
         seen[heroGet().phraseSlot == 36] = true;
     }
     EXPECT_TRUE(seen[0] && seen[1]);
+}
+
+TEST_F(BoardTest, TextsCountTheScoreUpAndBlinkWhenFewMovesAreLeft) {
+    Begin(0, 0, 0, lineReady());
+    b->score = 3;
+    Step(2);
+    char text[64];
+    b->scoreText->GetText(text);
+    EXPECT_STREQ(text, "1");   // shown one step behind, rising by one a step
+    Step(5);
+    b->scoreText->GetText(text);
+    EXPECT_STREQ(text, "3");
+    b->canleafText->GetText(text);
+    EXPECT_EQ(std::string(text), std::to_string(b->moveCount) + " moves");
+
+    ASSERT_LE(b->moveCount, 2);
+    std::vector<int> changedAt;
+    int last = b->canleafText->state;
+    for (int i = 0; i < 40; ++i) {
+        Step();
+        int s = b->canleafText->state;
+        EXPECT_TRUE(s == WND_IGNORE || s == WND_PRESS);
+        if (s != last) changedAt.push_back(i);
+        last = s;
+    }
+    ASSERT_GE(changedAt.size(), 4u);   // every 8 steps, between 0 and 3
+    for (size_t i = 1; i < changedAt.size(); ++i) EXPECT_EQ(changedAt[i] - changedAt[i - 1], 8);
+    b->mode = 1;   // no blinking outside classic
+    Step();
+    EXPECT_EQ(b->canleafText->state, WND_IGNORE);
+}
+
+TEST_F(BoardTest, LayoutFormatsThatWouldReadMissingArgumentsShowThePlainNumber) {
+    struct Case {
+        const char* layout;
+        const char* format;
+    } cases[] = {{"%d pts", "%d pts"}, {"%s", "%d"}, {"%d of %d", "%d"}, {"100%%: %05d", "100%%: %05d"},
+                 {"%n", "%d"}, {"a very long score text that is cut %d", "a very long score text that"}};
+    for (const Case& c : cases) {
+        WriteFile("data/ini/cut.ini", std::string("[main]\nxs=320\nys=240\n[score]\nname=") + c.layout + "\n");
+        GameWnd w;
+        w.Build("data/ini/cut.ini");
+        EXPECT_STREQ(w.scoreFormat, c.format) << c.layout;
+        w.score = 7;
+        w.shownScore = 6;
+        w.active = true;
+        w.Update(25);   // formats without reading past its one number
+    }
+    gameBoard = b;
+}
+
+TEST_F(BoardTest, KeyNineStepsThroughTheHerosRepertoire) {
+    Begin(0, 0, 0, lineReady());
+    b->Stylus(0, CellPoint(3, 3));
+    int seen[10];
+    for (int i = 0; i < 10; ++i) {
+        b->KeyDown(9, 0);
+        seen[i] = heroState();
+    }
+    int expect[10] = {14, 8, 4, 6, 5, 1, 10, 9, 0, 2};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(seen[i], expect[i]);
+    b->KeyDown(9, 0);
+    EXPECT_EQ(heroState(), 14);
 }
