@@ -21,7 +21,6 @@ const dibDevice* device = &hostDevice;
 
 bool deviceOpen = false;        // guarded by dibLock
 std::atomic<int> mixing{1};     // the program is active: mix and service
-int cursor = 0;                 // which of the eight buffers comes next (for the record)
 
 bool valid(int ch) { return ch >= 0 && ch < DIB_CHANNELS; }
 
@@ -36,7 +35,6 @@ void bufferDone(void*) {
         std::memset(buf, 0, sizeof buf);
         active = mixing.load() != 0;
         if (active) dibMix(buf, DIB_BUFFER_SAMPLES);
-        cursor = (cursor + 1) % DIB_BUFFERS;
     }
     device->queue(buf, DIB_BUFFER_SAMPLES);
     if (active) sndService();
@@ -64,7 +62,6 @@ int dibInit(int channels, int rate) {
         std::lock_guard<std::recursive_mutex> lock(dibLock());
         if (deviceOpen) return 1;
         for (dibChannel& c : dibChannels) clearChannel(c);
-        cursor = 0;
     }
     // The device may call back as soon as it is open; the callback does nothing
     // until deviceOpen is set, and priming below takes the lock per buffer.

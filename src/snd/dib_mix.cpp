@@ -12,7 +12,7 @@ inline int rd16(const uint8_t* p) {
 }
 
 // The contribution of one frame at volume v, per sample format and channel count.
-template <int FMT, int CH> inline int frameValue(const uint8_t* d, uint32_t frame, int v) {
+template <int FMT, int CH> inline int frameValue(const uint8_t* d, size_t frame, int v) {
     if (FMT == DIB_S16) {
         if (CH == 2) {
             const uint8_t* p = d + frame * 4;
@@ -28,6 +28,8 @@ template <int FMT, int CH> inline int frameValue(const uint8_t* d, uint32_t fram
     if (CH == 2) return ((s[frame * 2] + s[frame * 2 + 1]) >> 1) * v;
     return s[frame] * v;
 }
+
+const int kChunk = 256;
 
 inline int16_t clip(int s) {
     return (int16_t)(s > 32767 ? 32767 : (s < -32767 ? -32767 : s));
@@ -51,12 +53,26 @@ template <int FMT, int CH> void mixChannel(dibChannel& c, int16_t* out, int coun
         // final frame, then wraps or stops. Computed once so the inner loop has
         // no end test.
         uint64_t left = (end - pos + step - 1) / step;
-        int n = (int)(left < (uint64_t)(count - i) ? left : (uint64_t)(count - i));
-        uint64_t p = pos;
-        for (int k = 0; k < n; ++k) {
-            out[i + k] = clip(out[i + k] + frameValue<FMT, CH>(d, (uint32_t)(p >> 8), v));
-            p += step;
+        int n = count - i < kChunk ? count - i : kChunk;
+        if (left < (uint64_t)n) n = (int)left;
+        int16_t* o = out + i;
+        if (step == 256) {
+            // Data at the output rate (most effects, the music) reads in a run
+            // and vectorises whole.
+            const uint8_t* run = d + (size_t)(pos >> 8) * c.frameBytes();
+            for (int k = 0; k < n; ++k) o[k] = clip(o[k] + frameValue<FMT, CH>(run, (size_t)k, v));
+        } else {
+            // Other rates read scattered frames: gather first, then a clipped
+            // add that vectorises.
+            int32_t add[kChunk];
+            uint64_t p = pos;
+            for (int k = 0; k < n; ++k) {
+                add[k] = frameValue<FMT, CH>(d, (size_t)(p >> 8), v);
+                p += step;
+            }
+            for (int k = 0; k < n; ++k) o[k] = clip(o[k] + add[k]);
         }
+        uint64_t p = pos + (uint64_t)n * step;
         i += n;
         pos = p;
         if (pos >= end) {

@@ -40,20 +40,27 @@ void setType(sndEntry* e, int type) {
     e->flags = (e->flags & ~(3u << SND_TYPE_SHIFT)) | ((uint32_t)(type & 3) << SND_TYPE_SHIFT);
 }
 
-void addEntry(sndEntry* e) {
+// Puts e in the first empty slot or appends it. On failure (no memory to grow
+// the table) e is destroyed and false returned.
+bool addEntry(sndEntry* e) {
     Lock lock(dibLock());
     for (int i = 0; i < libCount; ++i)
-        if (!lib[i]) { lib[i] = e; return; }
+        if (!lib[i]) { lib[i] = e; return true; }
     if (libCount == libCap) {
         int cap = libCap ? libCap + libCap / 2 : 200;
         sndEntry** p = (sndEntry**)memAlloc(sizeof(sndEntry*) * cap);
-        if (!p) { e->~sndEntry(); memFree(e); return; }
+        if (!p) {
+            e->~sndEntry();
+            memFree(e);
+            return false;
+        }
         if (lib) std::memcpy(p, lib, sizeof(sndEntry*) * libCount);
         memFree(lib);
         lib = p;
         libCap = cap;
     }
     lib[libCount++] = e;
+    return true;
 }
 
 void destroy(sndEntry* e) {
@@ -169,8 +176,7 @@ sndEntry* loadSample(const char* path, const char* section, const char* file) {
     // Every play sets the loop bit from the request, so this is only a record.
     if (keyFloat(path, section, "loop") != 0.0f) s->flags |= SND_LOOP;
     applyVolume(s, s->maxVolume);
-    addEntry(s);
-    return s;
+    return addEntry(s) ? s : nullptr;
 }
 
 sndEntry* loadGroup(const char* path, const char* section, int depth) {
@@ -179,7 +185,7 @@ sndEntry* loadGroup(const char* path, const char* section, int depth) {
     sndGroup* g = new (p) sndGroup();
     copyName(g->name, section);
     setType(g, SNDTYPE_SOUND);
-    addEntry(g);
+    if (!addEntry(g)) return nullptr;
     for (int i = 0; i < 8; ++i) {
         char key[16], member[256];
         std::snprintf(key, sizeof key, "name%d", i);
@@ -328,10 +334,14 @@ sndEntry* sndPlay(const char* name, int type) {
     }
     if (!e) {
         e = create(name, type);
-        if (!e) return nullptr;
-        addEntry(e);
+        if (!e || !addEntry(e)) return nullptr;
     }
     Lock lock(dibLock());
+    // An entry still marked automatic is still playing (finished ones were
+    // released above) and is not restarted: the reference its first play
+    // holds covers this one too. A second reference would outlive the single
+    // automatic release and keep the entry and its channel forever.
+    if ((e->flags & SND_AUTO) && e->refs() > 1) e->flags -= SND_REF;
     e->flags |= SND_AUTO;
     sndStart(e, 0);
     return e;
@@ -412,7 +422,12 @@ void sndMusic(const char* name) {
     if (music && named && strCompareNoCase(name, music->name) != 0) {
         // Releasing destroys only an entry nobody else holds; one that stays
         // (a sound.ini entry used as music) must not keep playing.
-        if (music->refs() > 1) sndStop(music);
+        bool held;
+        {
+            Lock lock(dibLock());  // the audio thread writes other bits of flags
+            held = music->refs() > 1;
+        }
+        if (held) sndStop(music);
         sndRelease(music);
         music = nullptr;
     } else if (music) {
@@ -430,8 +445,7 @@ void sndMusic(const char* name) {
         applyVolume(e, e->volume);
     } else {
         sndSample* s = create(name, SNDTYPE_MUSIC);
-        if (!s) return;
-        addEntry(s);
+        if (!s || !addEntry(s)) return;
         e = s;
     }
     music = e;

@@ -52,6 +52,7 @@ void sndOggStream::rewind() {
 }
 
 int sndOggStream::read(void* dst, int bytes, int loop) {
+    if (!dst || bytes <= 0) return 0;
     uint8_t* out = (uint8_t*)dst;
     int placed = 0;
     // A stream that yields nothing right after a rewind would loop forever; one

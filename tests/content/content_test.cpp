@@ -4,6 +4,8 @@
 // of the wrong size, pack limits, and leaf kinds that look alike without colour.
 #include "common/tmp_root.h"
 #include "res/packfmt.h"
+#include "chars/hero.h"
+#include "gr/gr.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -311,6 +313,61 @@ TEST_F(Content, ArtGuideNamesOnlyExistingFiles) {
         ++checked;
     }
     EXPECT_GT(checked, 40);
+}
+
+// The same files through the game's own loaders: every image decodes to a
+// sprite of the size its header announces, the fonts get their bands, and the
+// hero loads all fourteen animations and the bubble from the dynamic pack.
+TEST_F(Content, EverythingLoadsThroughTheGame) {
+    ASSERT_EQ(grInit(320, 240, 16, 0), 0);
+    std::vector<std::string> names;
+    for (const std::string& e : entries("base.pk")) names.push_back(plain(e));
+    int images = 0;
+    for (const std::string& n : names) {
+        bool tga = n.size() > 4 && n.compare(n.size() - 4, 4, ".tga") == 0;
+        bool jpg = n.size() > 4 && n.compare(n.size() - 4, 4, ".jpg") == 0;
+        if (!(tga || jpg) || n.find("/_") != std::string::npos || n.rfind("data/font", 0) == 0) continue;
+        std::string mask;
+        if (n.rfind("data/leaf/leaf", 0) == 0) mask = n.substr(0, n.rfind('/')) + "/_leaf.tga";
+        if (n.rfind("data/leaf/bonus", 0) == 0) mask = n.substr(0, n.rfind('/')) + "/_" + n.substr(n.rfind('/') + 1);
+        grSprite* s = grGetSprite(n.c_str(), mask.empty() ? nullptr : mask.c_str(), 0);
+        ASSERT_NE(s, nullptr) << n;
+        EXPECT_GT(s->width, 0) << n << " does not load";
+        if (!mask.empty()) {
+            EXPECT_NE(s->alpha, nullptr) << n << " got no alpha from " << mask;
+        }
+        if (jpg) {
+            EXPECT_EQ(s->width, 320) << n;
+        }
+        ++images;
+    }
+    EXPECT_GT(images, 180);
+    struct F { const char* name; int bands; } fonts[] = {
+        {"data/fontmenu.tga", 4}, {"data/fontgame.tga", 4}, {"data/fontscore.tga", 7}};
+    for (const F& f : fonts) {
+        grFont* font = grGetFont(f.name);
+        ASSERT_NE(font, nullptr);
+        EXPECT_GT(grFontHeight(font), 0) << f.name;
+        EXPECT_EQ(font->period, f.bands) << f.name;
+        EXPECT_GT(grTextWidth(font, "+120"), 0) << f.name;
+    }
+    // The speech bubble holds its longest phrases: 19 characters in the game font.
+    EXPECT_LE(grTextWidth(grGetFont("data/fontgame.tga"), "Wonderful, amazing!"), 86);
+
+    ASSERT_EQ(fileOpenPack("data/dynamic.pk"), 1);
+    heroGet() = Hero();
+    heroLoad();
+    fileClosePack("data/dynamic.pk");
+    const Hero& h = heroGet();
+    for (int i = 0; i < HERO_ANIMS; ++i) {
+        ASSERT_NE(h.anims[i].sprite, nullptr) << i;
+        EXPECT_GT(h.anims[i].sprite->width, 0) << "animation " << i;
+        EXPECT_GT(h.anims[i].sprite->frames, 1) << "animation " << i;
+    }
+    ASSERT_NE(h.bubble, nullptr);
+    EXPECT_GT(h.bubble->width, 0);
+    heroGet() = Hero();
+    grDone();
 }
 
 }  // namespace

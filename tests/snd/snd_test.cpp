@@ -118,6 +118,16 @@ TEST_F(LibTest, GroupsHoldTheirMembersAndLaterSectionsMakeNewEntries) {
     EXPECT_EQ(sndPlayLib("click"), nullptr);  // a group is not playable by itself
 }
 
+TEST_F(LibTest, GroupsThatNameEachOtherPlayNothingInsteadOfHanging) {
+    writeText("data/snd/cycle.ini",
+              "[a]\r\nname0=b\r\n[b]\r\nname0=a\r\nname1=nosuch\r\n[c]\r\nname0=c\r\n");
+    sndLoadLib("data/snd/cycle.ini");
+    for (const char* name : {"a", "b", "c"}) EXPECT_EQ(sndPlay(name), nullptr) << name;
+    sndGroup* b = dynamic_cast<sndGroup*>(sndFind("b"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->count(), 1) << "a member without a section is left out";
+}
+
 TEST_F(LibTest, GroupPicksFollowTheLibrarysGeneratorAndReferencesComeBack) {
     sndLoadLib("data/snd/sound.ini");
     sndGroup* click = dynamic_cast<sndGroup*>(sndFind("click"));
@@ -158,6 +168,28 @@ TEST_F(LibTest, AFileNotInTheLibraryPlaysOnceAndGoes) {
     EXPECT_EQ(sndFind("data/snd/once.wav"), nullptr);
     EXPECT_EQ(sndCount(), before);
     EXPECT_EQ(dibChannelData(ch), nullptr);
+}
+
+TEST_F(LibTest, PlayingAgainWhilePlayingIsReleasedOnceWithTheFirst) {
+    int before = sndCount();
+    sndEntry* e = sndPlay("data/snd/once.wav");
+    EXPECT_EQ(sndPlay("data/snd/once.wav"), e);
+    EXPECT_EQ(sndPlay("DATA/SND/ONCE.WAV"), e);
+    EXPECT_EQ(e->refs(), 1);
+    play(2);
+    sndPlay(nullptr);
+    EXPECT_EQ(sndFind("data/snd/once.wav"), nullptr);
+    EXPECT_EQ(sndCount(), before);
+    // A library entry comes back to its own reference the same way.
+    sndLoadLib("data/snd/sound.ini");
+    sndEntry* beep = sndFind("beep");
+    sndPlay("beep");
+    sndPlay("beep");
+    EXPECT_EQ(beep->refs(), 2);
+    play(1);
+    sndPlay(nullptr);
+    EXPECT_EQ(beep->refs(), 1);
+    EXPECT_FALSE(beep->flags & SND_AUTO);
 }
 
 TEST_F(LibTest, TypeVolumes) {

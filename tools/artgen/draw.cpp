@@ -206,14 +206,6 @@ void titleText(Canvas& c, Face f, double size, const std::string& s, double cx, 
     double asc = size * 0.75;
     fillVGrad(c.cr, baseline - asc, baseline, top, bottom, true);
     cairo_new_path(c.cr);
-    // A thin glint along the top edge of the letters.
-    cairo_save(c.cr);
-    textPath(c.cr, f, size, s, cx, baseline, 0);
-    cairo_clip(c.cr);
-    textPath(c.cr, f, size, s, cx, baseline + size * 0.06, 0);
-    cairo_set_fill_rule(c.cr, CAIRO_FILL_RULE_WINDING);
-    cairo_restore(c.cr);
-    cairo_new_path(c.cr);
 }
 
 void doneFaces() {

@@ -288,7 +288,9 @@ void genBlik(bool cube) {
     Strip st(27, 27, 11);
     black(st.c);
     st.each([&](cairo_t* cr, int i, double) {
-        double pos = -14 + i * 4.2;
+        // The band runs across the diagonal and sweeps from the top-left corner
+        // to the bottom-right one.
+        double pos = -8 + i * 3.2;
         cairo_save(cr);
         if (cube)
             roundRect(cr, 0, 0, 27, 27, 4);
@@ -296,7 +298,7 @@ void genBlik(bool cube) {
             cairo_arc(cr, 13.5, 13.5, 13.2, 0, 2 * M_PI);
         cairo_clip(cr);
         double fade = i < 9 ? 1.0 : 0.4;
-        cairo_pattern_t* p = cairo_pattern_create_linear(pos, pos + 27, pos + 12, pos + 15);
+        cairo_pattern_t* p = cairo_pattern_create_linear(pos - 5, pos - 5, pos + 5, pos + 5);
         cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0);
         cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 0.9, 0.85 * fade);
         cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
@@ -378,7 +380,7 @@ void genBurnt() {
         cairo_translate(cr, C, C + t * 4);
         cairo_rotate(cr, t * 0.6);
         cairo_translate(cr, -C, -C);
-        leafPath(cr, 0 + (i % 2) * 1, C, C, r, 0);
+        leafPath(cr, 1, C, C, r, 0.15 * std::sin(i * 1.7));
         cairo_restore(cr);
         Col body = mix(hex(0x3a2418), hex(0x141010), t);
         strokeCol(cr, hex(0xff7a20, 0.9 * (1 - t)), 1.6, true);

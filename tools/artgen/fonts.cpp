@@ -88,7 +88,7 @@ uint32_t px(Col c) {
     return a << 24 | q(c.r * c.a) << 16 | q(c.g * c.a) << 8 | q(c.b * c.a);
 }
 
-void makeFont(const FontSpec& f, std::string* sheetOut) {
+void makeFont(const FontSpec& f) {
     std::vector<Glyph> gs = renderGlyphs(f);
     int pad = f.outline + 1;  // outline plus one column for the shadow
     struct Cell { int x, w, pre, post; };
@@ -176,7 +176,6 @@ void makeFont(const FontSpec& f, std::string* sheetOut) {
         fh += line;
     }
     outText(base + ".fh", fh);
-    if (sheetOut) *sheetOut = base;
     // Preview: sample lines in every band over a mid-tone scene, as the game draws them.
     const char* samples[] = {"Start Game  Options  Help", "Hello! Let's play! 0123456789", "+120 +45"};
     Canvas pv(200, (int)f.bands.size() * (f.cellHeight + 2) * 2 + 4);
@@ -187,7 +186,7 @@ void makeFont(const FontSpec& f, std::string* sheetOut) {
     int py = 2;
     for (int pass = 0; pass < 2; ++pass)
         for (size_t b = 0; b < f.bands.size(); ++b) {
-            int penx = 2 + pass * 0;
+            int penx = 2;
             const char* t = samples[f.digitsOnly ? 2 : pass];
             for (const char* q = t; *q; ++q) {
                 int code = (unsigned char)*q;
@@ -223,16 +222,19 @@ void genFonts() {
                       {hex(0xffd070), hex(0xf06a1c), hex(0x3a1400), 0.5, 1.0},
                   },
                   false};
-    FontSpec game{"data/fontgame", SANS_COND_BOLD, 9, 11, 9, 0, 1,
+    // The game font must fit 19 characters into the 86-pixel speech bubble, so
+    // its letters sit one pixel closer than the face's own advance and the light
+    // bands carry a drop shadow rather than an outline that would run together.
+    FontSpec game{"data/fontgame", SANS_COND_BOLD, 9, 11, 9, -1, 0,
                   {
-                      // 0: dark ink without outline, for the speech bubble and light plates
+                      // 0: dark ink, for the speech bubble and light plates
                       {ink, hex(0x4a3018), hex(0, 0), 0.0, 1.0},
-                      // 1: white with a dark outline, for numbers over the scenery
-                      {hex(0xffffff), hex(0xe6f0d8), hex(0x14200c), 0.0, 1.0},
+                      // 1: white, for numbers on the plaques and panels
+                      {hex(0xffffff), hex(0xe6f0d8), hex(0, 0), 1.0, 1.0},
                       // 2: yellow highlight
-                      {hex(0xfff38a), hex(0xffc83a), hex(0x3a2000), 0.0, 1.0},
+                      {hex(0xfff38a), hex(0xffc83a), hex(0, 0), 1.0, 1.0},
                       // 3: leaf green
-                      {hex(0xd8ff9a), hex(0x8fd84a), hex(0x12300a), 0.0, 1.0},
+                      {hex(0xd8ff9a), hex(0x8fd84a), hex(0, 0), 1.0, 1.0},
                   },
                   false};
     std::vector<Band> popup;
@@ -241,7 +243,7 @@ void genFonts() {
         popup.push_back({i == 0 ? hex(0xffffff) : hex(0xfffbd0), i == 0 ? hex(0xffe070) : hex(0xffb830),
                          hex(0x3a1a00), 0.5, fade[i]});
     FontSpec score{"data/fontscore", SANS_BOLD, 13, 17, 13, 0, 1, popup, true};
-    makeFont(menu, nullptr);
-    makeFont(game, nullptr);
-    makeFont(score, nullptr);
+    makeFont(menu);
+    makeFont(game);
+    makeFont(score);
 }

@@ -458,6 +458,20 @@ void genHero() {
         }
     }
     previewSheet("hero", sheet.s, 1);
+    {
+        // A closer look at a few key poses.
+        struct Pick { int anim, frame; } picks[] = {{13, 0}, {1, 6}, {2, 9}, {9, 3}, {11, 4}, {10, 8}};
+        Canvas close(W * 6, 150);
+        for (int k = 0; k < 6; ++k) {
+            const Anim& a = as[picks[k].anim];
+            double t = a.frames > 1 ? (double)picks[k].frame / (a.frames - 1) : 0;
+            cairo_save(close.cr);
+            cairo_translate(close.cr, k * W, 150 - a.h);
+            drawHero(close.cr, W, a.h, a.pose(t, picks[k].frame));
+            cairo_restore(close.cr);
+        }
+        previewSheet("hero_close", close.s, 2);
+    }
 
     // Speech bubble at (228, 55): the two text lines are centred on x 271 and
     // y 73 / 83, which is 43, 18 and 28 inside it; the tail points at the hero.

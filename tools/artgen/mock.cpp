@@ -154,7 +154,6 @@ void genMocks(const std::string& previewDir) {
     {
         Mock m;
         m.jpegBg("bg_main");
-        m.draw("data/ui/logo.tga", 10, 8);
         const char* items[] = {"Start game", "Options", "High scores", "Help", "Exit"};
         for (int i = 0; i < 5; ++i) {
             const char* st = i == 1 ? "a" : "n";

@@ -2,6 +2,7 @@
 // states, prompts, fields, arrows, progress and scroll bars, list box, keyboard
 // keys, the board's bars and the zooming pictures. content/ART.md lists them.
 #include "art.h"
+#include "leafart.h"
 #include "shapes.h"
 
 #include <cmath>
@@ -145,6 +146,23 @@ void scene(Canvas& c, const Scene& sc) {
         cairo_close_path(cr);
         Col h = layer ? sc.hillNear : sc.hillFar;
         fillVGrad(cr, base - amp, c.h, lighten(h, 0.1), darken(h, 0.25));
+        if (layer == 0) {
+            // Distant trees along the far hills give the scene depth.
+            for (int t = 0; t < 9; ++t) {
+                double x = rng.range(10, c.w - 10);
+                double gy = base - amp * std::sin(x / 71.0 + ph) - amp * 0.4 * std::sin(x / 23.0 + ph) + 3;
+                double sz = rng.range(7, 12);
+                Col tc = darken(sc.hillFar, 0.25);
+                cairo_rectangle(cr, x - 1, gy - sz, 2, sz);
+                setCol(cr, darken(tc, 0.3));
+                cairo_fill(cr);
+                for (int b = 0; b < 3; ++b) {
+                    cairo_arc(cr, x + (b - 1) * sz * 0.35, gy - sz - sz * 0.35 * (b == 1), sz * 0.55, 0, 2 * M_PI);
+                    setCol(cr, b == 1 ? lighten(tc, 0.08) : tc);
+                    cairo_fill(cr);
+                }
+            }
+        }
     }
     // Grass.
     for (int i = 0; i < 140; ++i) {
@@ -159,7 +177,19 @@ void scene(Canvas& c, const Scene& sc) {
         cairo_arc(cr, x, y, r, 0, 2 * M_PI);
         fillRGrad(cr, x, y, r, hex(0xffffff, 0.22), hex(0xffffff, 0.0));
     }
-    // Canopy: leaf clusters along the top and down the sides.
+    // A few leaves drifting in the air.
+    for (int i = 0; i < 7; ++i) {
+        double x = rng.range(30, c.w - 30), y = rng.range(40, c.h * 0.55);
+        leafPath(cr, (int)rng.range(0, 8) % 8, x, y, rng.range(3, 5), rng.range(0, 6.3));
+        setCol(cr, withA(mix(sc.leafLight, hex(0xf0b040), rng.unit()), 0.85));
+        cairo_fill(cr);
+    }
+    // Shade under the canopy, then the canopy: leaf clusters along the top and
+    // down the sides, a darker layer behind a lighter one.
+    cairo_rectangle(cr, 0, 0, c.w, 40);
+    fillVGrad(cr, 0, 40, withA(darken(sc.leafDark, 0.4), 0.55), withA(sc.leafDark, 0));
+    for (int i = 0; i < 22; ++i)
+        leafCluster(cr, rng, i * 15.5 + 7, rng.range(-8, 2), 12, 4, darken(sc.leafDark, 0.35), sc.leafDark);
     for (int i = 0; i < 22; ++i) {
         double x = i * 15.5 + rng.range(-4, 4);
         leafCluster(cr, rng, x, rng.range(-4, 10), 14, 5, sc.leafDark, sc.leafLight);
@@ -198,6 +228,16 @@ void panel(cairo_t* cr, double x, double y, double w, double h, double alpha) {
     fillVGrad(cr, y, y + h, hex(0x34462a, alpha), hex(0x1c2814, alpha));
     roundRect(cr, x + 5, y + 5, w - 10, h - 10, 7);
     strokeCol(cr, hex(0x9ab870, 0.35 * alpha), 1);
+    // A sprig of leaves on two corners.
+    struct Sprig { double x, y, a; } sprigs[2] = {{x + 4, y + h - 4, -0.8}, {x + w - 4, y + h - 4, -2.3}};
+    for (const Sprig& sp : sprigs)
+        for (int i = 0; i < 3; ++i) {
+            double a = sp.a + (i - 1) * 0.55;
+            double lx = sp.x + std::cos(a) * 7, ly = sp.y + std::sin(a) * 7;
+            leafPath(cr, 3, lx, ly, 6.5, a + M_PI / 4);
+            strokeCol(cr, hex(0x143008), 1.6, true);
+            fillVGrad(cr, ly - 6, ly + 6, hex(0x9ae060), hex(0x3a8a22));
+        }
 }
 
 // Title ribbon across the top of a page.
@@ -222,15 +262,57 @@ void ribbon(cairo_t* cr, double cx, double y, double w) {
     cairo_fill(cr);
 }
 
-void bgPage(const std::string& name, int sceneNo, bool withPanel, bool withRibbon, bool jpeg) {
+// A zooming picture: a title on a soft glow with leaves around it.
+void drawPicture(Canvas& c, const std::string& text, Col top, Col bottom, uint32_t seed) {
+    int w = c.w, h = c.h;
+    Rng rng(seed);
+    cairo_t* cr = c.cr;
+    cairo_save(cr);
+    cairo_translate(cr, w / 2.0, h / 2.0);
+    cairo_scale(cr, w / 2.0 - 2, h / 2.0 - 2);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    fillRGrad(cr, w / 2.0, h / 2.0, w / 2.0, hex(0xfff4c0, 0.75), hex(0xfff4c0, 0));
+    for (int i = 0; i < 10; ++i) {
+        double a = i * 2 * M_PI / 10 + rng.range(-0.2, 0.2);
+        double x = w / 2.0 + std::cos(a) * w * 0.42, y = h / 2.0 + std::sin(a) * h * 0.4;
+        leafPath(cr, i % 8, x, y, rng.range(6, 9), a);
+        setCol(cr, kindColour(i % 8));
+        cairo_fill_preserve(cr);
+        strokeCol(cr, darken(kindColour(i % 8), 0.6), 1);
+    }
+    double size = h * 0.5;
+    while (textWidth(cr, SANS_BOLD, size, text) > w - 24) size -= 1;
+    titleText(c, SANS_BOLD, size, text, w / 2.0, h / 2.0 + size * 0.36, top, bottom, hex(0x2a1004), 2.2);
+}
+
+void picture(const std::string& name, const std::string& text, int w, int h, Col top, Col bottom, uint32_t seed) {
+    Canvas c(w, h);
+    drawPicture(c, text, top, bottom, seed);
+    outTga32("data/ui/" + name + ".tga", c.s);
+    previewSheet(name, c.s, 2);
+}
+
+// Titles that pages without a title control carry in their background.
+struct Title {
+    const char* text;         // in the ribbon, or null
+    const char* picture;      // a big picture title, or null
+    double px, py, pw, ph;    // where the picture goes
+};
+
+void bgPage(const std::string& name, int sceneNo, bool withPanel, bool withRibbon, const Title& t = {}) {
     Canvas c(320, 240);
     scene(c, sceneOf(sceneNo));
     if (withPanel) panel(c.cr, 12, 34, 296, 198, 0.9);
     if (withRibbon) ribbon(c.cr, 160, 6, 180);
-    if (jpeg)
-        outJpeg("data/ui/" + name + ".jpg", c.s, 92);
-    else
-        outTga24("data/ui/" + name + ".tga", c.s);
+    if (t.text) titleText(c, SANS_COND_BOLD, 14, t.text, 160, 22, hex(0xffffff), hex(0xffe0a0), hex(0x3a1004), 1.4);
+    if (t.picture) {
+        Canvas p((int)t.pw, (int)t.ph);
+        drawPicture(p, t.picture, hex(0xd8ff90), hex(0x3aa020), 5);
+        cairo_set_source_surface(c.cr, p.s, t.px, t.py);
+        cairo_paint(c.cr);
+    }
+    outJpeg("data/ui/" + name + ".jpg", c.s, 92);
     previewSheet(name, c.s, 2);
 }
 
@@ -273,32 +355,6 @@ void bgGame() {
     cairo_fill(cr);
     outTga24("data/ui/bg_game.tga", c.s);
     previewSheet("bg_game", c.s, 2);
-}
-
-// A zooming picture: a title on a soft glow with leaves around it.
-void picture(const std::string& name, const std::string& text, int w, int h, Col top, Col bottom, uint32_t seed) {
-    Canvas c(w, h);
-    Rng rng(seed);
-    cairo_t* cr = c.cr;
-    cairo_save(cr);
-    cairo_translate(cr, w / 2.0, h / 2.0);
-    cairo_scale(cr, w / 2.0 - 2, h / 2.0 - 2);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    fillRGrad(cr, w / 2.0, h / 2.0, w / 2.0, hex(0xfff4c0, 0.75), hex(0xfff4c0, 0));
-    for (int i = 0; i < 10; ++i) {
-        double a = i * 2 * M_PI / 10 + rng.range(-0.2, 0.2);
-        double x = w / 2.0 + std::cos(a) * w * 0.42, y = h / 2.0 + std::sin(a) * h * 0.4;
-        leafPath(cr, i % 8, x, y, rng.range(6, 9), a);
-        setCol(cr, kindColour(i % 8));
-        cairo_fill_preserve(cr);
-        strokeCol(cr, darken(kindColour(i % 8), 0.6), 1);
-    }
-    double size = h * 0.5;
-    while (textWidth(cr, SANS_BOLD, size, text) > w - 24) size -= 1;
-    titleText(c, SANS_BOLD, size, text, w / 2.0, h / 2.0 + size * 0.36, top, bottom, hex(0x2a1004), 2.2);
-    outTga32("data/ui/" + name + ".tga", c.s);
-    previewSheet(name, c.s, 2);
 }
 
 void bars() {
@@ -423,14 +479,9 @@ void smallParts() {
     cairo_fill(lf.cr);
     outTga32("data/ui/load_0.tga", le.s);
     outTga32("data/ui/load_1.tga", lf.s);
-    // Scroll track, list box and its two-frame selector.
-    Canvas tr(16, 84);
-    roundRect(tr.cr, 3, 0.5, 10, 83, 5);
-    strokeCol(tr.cr, hex(0x2a1a08, 0.8), 1, true);
-    setCol(tr.cr, hex(0x3a2a18, 0.6));
-    cairo_fill(tr.cr);
-    outTga32("data/ui/scr_track.tga", tr.s);
-    Canvas lb(180, 88);
+    // List box with the scroll bar's groove at its right edge (the scroll bar
+    // draws no track of its own): rows area 180 x 88, groove at x 184-199.
+    Canvas lb(200, 88);
     roundRect(lb.cr, 1, 1, 178, 86, 6);
     strokeCol(lb.cr, hex(0x4a2a10), 2, true);
     fillVGrad(lb.cr, 0, 88, hex(0x2a3a1c, 0.85), hex(0x3a5228, 0.85));
@@ -439,6 +490,10 @@ void smallParts() {
         cairo_line_to(lb.cr, 174, 2 + i * 21);
     }
     strokeCol(lb.cr, hex(0x000000, 0.3), 1);
+    roundRect(lb.cr, 187, 4, 10, 80, 5);
+    strokeCol(lb.cr, hex(0x2a1a08, 0.8), 1, true);
+    setCol(lb.cr, hex(0x3a2a18, 0.7));
+    cairo_fill(lb.cr);
     outTga32("data/ui/listbox.tga", lb.s);
     Canvas sel(172, 40);
     roundRect(sel.cr, 1, 1, 170, 18, 5);  // frame 0: the chosen player
@@ -468,19 +523,147 @@ void dialogs() {
     ribbon(l.cr, 120, 8, 140);
     outTga32("data/ui/dlg_levelup.tga", l.s);
     previewSheet("dlg_levelup", l.s, 2);
+    Canvas t(180, 200);
+    panel(t.cr, 2, 2, 174, 194, 0.95);
+    ribbon(t.cr, 90, 8, 110);
+    titleText(t, SANS_COND_BOLD, 14, "Game menu", 90, 24, hex(0xffffff), hex(0xffe0a0), hex(0x3a1004), 1.4);
+    outTga32("data/ui/dlg_tall.tga", t.s);
+    previewSheet("dlg_tall", t.s, 2);
+}
+
+// Draws leaf `kind` of set 1 at (x, y), cut by the set's mask, onto c.
+void leafAt(Canvas& c, int kind, double x, double y) {
+    Canvas l(LEAF_SIZE, LEAF_SIZE), m(LEAF_SIZE, LEAF_SIZE);
+    drawLeafImage(l, 1, kind);
+    leafMaskShape(m.cr, 1);
+    setCol(m.cr, hex(0));
+    cairo_fill(m.cr);
+    cairo_set_source_surface(c.cr, l.s, x, y);
+    cairo_mask_surface(c.cr, m.s, x, y);
+}
+
+void bigArrow(cairo_t* cr, double x0, double y0, double x1, double y1, double bend, bool both) {
+    double mx = (x0 + x1) / 2, my = (y0 + y1) / 2 - bend;
+    cairo_move_to(cr, x0, y0);
+    cairo_curve_to(cr, mx, my, mx, my, x1, y1);
+    strokeCol(cr, hex(0x2a1600), 4.5, true);
+    strokeCol(cr, hex(0xfff070), 2.2);
+    auto head = [&](double x, double y, double dx, double dy) {
+        double l = std::sqrt(dx * dx + dy * dy);
+        dx /= l;
+        dy /= l;
+        cairo_move_to(cr, x + dx * 4, y + dy * 4);
+        cairo_line_to(cr, x - dy * 4, y + dx * 4);
+        cairo_line_to(cr, x + dy * 4, y - dx * 4);
+        cairo_close_path(cr);
+        strokeCol(cr, hex(0x2a1600), 1.6, true);
+        setCol(cr, hex(0xfff070));
+        cairo_fill(cr);
+    };
+    head(x1, y1, x1 - mx, y1 - my);
+    if (both) head(x0, y0, x0 - mx, y0 - my);
+}
+
+// Pictures for the help pages and the start page.
+void helpPictures() {
+    {
+        Canvas c(80, 44);
+        leafAt(c, 0, 8, 13);
+        leafAt(c, 4, 43, 13);
+        bigArrow(c.cr, 22, 11, 57, 11, 10, true);
+        outTga32("data/ui/help_swap.tga", c.s);
+        previewSheet("help_swap", c.s, 3);
+    }
+    {
+        Canvas c(64, 64);
+        leafAt(c, 0, 4, 4);
+        leafAt(c, 2, 31, 4);
+        leafAt(c, 4, 31, 31);
+        leafAt(c, 5, 4, 31);
+        cairo_new_path(c.cr);
+        cairo_arc(c.cr, 32, 32, 13, -M_PI * 0.9, M_PI * 0.5);
+        strokeCol(c.cr, hex(0x2a1600), 4.5, true);
+        strokeCol(c.cr, hex(0xfff070), 2.2);
+        double ex = 32 + 13 * std::cos(M_PI * 0.5), ey = 32 + 13 * std::sin(M_PI * 0.5);
+        cairo_move_to(c.cr, ex - 5, ey);
+        cairo_line_to(c.cr, ex + 1, ey - 5);
+        cairo_line_to(c.cr, ex + 1, ey + 5);
+        cairo_close_path(c.cr);
+        strokeCol(c.cr, hex(0x2a1600), 1.6, true);
+        setCol(c.cr, hex(0xfff070));
+        cairo_fill(c.cr);
+        outTga32("data/ui/help_turn.tga", c.s);
+        previewSheet("help_turn", c.s, 3);
+    }
+    {
+        Canvas c(96, 36);
+        Canvas glow(96, 36);
+        roundRect(glow.cr, 3, 3, 90, 30, 12);
+        strokeCol(glow.cr, hex(0xfff0a0, 0.9), 3);
+        blur(glow.s, 3);
+        cairo_set_source_surface(c.cr, glow.s, 0, 0);
+        cairo_paint(c.cr);
+        for (int i = 0; i < 3; ++i) leafAt(c, 3, 4 + i * 30, 3.5);
+        outTga32("data/ui/help_match.tga", c.s);
+        previewSheet("help_match", c.s, 3);
+    }
+    // Mode icons: classic (a leaf), arcade (an hourglass), strategy (a flame).
+    for (int m = 0; m < 3; ++m) {
+        Canvas c(24, 24);
+        cairo_t* cr = c.cr;
+        cairo_arc(cr, 12, 12, 11, 0, 2 * M_PI);
+        strokeCol(cr, hex(0x2a1600), 1.6, true);
+        fillRGrad(cr, 9, 8, 14, hex(0xfff6dc), hex(0xd8c08a));
+        if (m == 0) {
+            leafPath(cr, 0, 12, 12, 8, 0);
+            strokeCol(cr, hex(0x5a1008), 1.2, true);
+            setCol(cr, kindColour(0));
+            cairo_fill(cr);
+        } else if (m == 1) {
+            cairo_move_to(cr, 7, 5);
+            cairo_line_to(cr, 17, 5);
+            cairo_line_to(cr, 12, 12);
+            cairo_line_to(cr, 17, 19);
+            cairo_line_to(cr, 7, 19);
+            cairo_line_to(cr, 12, 12);
+            cairo_close_path(cr);
+            strokeCol(cr, hex(0x2a1600), 1.4, true);
+            setCol(cr, hex(0xa8e0ff));
+            cairo_fill(cr);
+            cairo_move_to(cr, 9, 18);
+            cairo_line_to(cr, 15, 18);
+            cairo_line_to(cr, 12, 14);
+            cairo_close_path(cr);
+            setCol(cr, hex(0xe8b040));
+            cairo_fill(cr);
+        } else {
+            cairo_move_to(cr, 12, 3);
+            cairo_curve_to(cr, 20, 10, 19, 20, 12, 21);
+            cairo_curve_to(cr, 5, 20, 4, 12, 9, 8);
+            cairo_curve_to(cr, 9, 12, 11, 13, 12, 3);
+            cairo_close_path(cr);
+            strokeCol(cr, hex(0x5a1000), 1.3, true);
+            fillVGrad(cr, 3, 21, hex(0xffe060), hex(0xe03010));
+        }
+        const char* n[3] = {"icon_classic", "icon_arcade", "icon_strategy"};
+        outTga32(std::string("data/ui/") + n[m] + ".tga", c.s);
+        previewSheet(n[m], c.s, 4);
+    }
 }
 
 }  // namespace
 
 void genUi() {
-    bgPage("bg_first", 0, false, false, true);
-    bgPage("bg_main", 2, false, false, true);
-    bgPage("bg_start", 1, false, true, true);
-    bgPage("bg_options", 2, true, true, true);
-    bgPage("bg_help", 0, true, true, true);
-    bgPage("bg_scores", 1, true, true, true);
-    bgPage("bg_players", 2, true, true, true);
-    bgPage("bg_end", 3, false, false, true);
+    helpPictures();
+    bgPage("bg_first", 0, false, false, {nullptr, "Canopy", 40, 60, 240, 72});
+    bgPage("bg_main", 2, false, false, {nullptr, "Canopy", 5, 4, 220, 64});
+    bgPage("bg_start", 1, false, true, {"New game", nullptr, 0, 0, 0, 0});
+    bgPage("bg_options", 2, true, true);
+    bgPage("bg_help", 0, true, true);
+    bgPage("bg_scores", 1, true, true);
+    bgPage("bg_name", 2, true, true);
+    bgPage("bg_players", 2, true, true, {"Players", nullptr, 0, 0, 0, 0});
+    bgPage("bg_end", 3, false, false, {nullptr, "Thanks for playing!", 20, 80, 280, 60});
     bgGame();
     dialogs();
     smallParts();
