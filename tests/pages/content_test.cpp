@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "chars/hero.h"
+#include "chars/hiscore.h"
 #include "common/tmp_root.h"
 #include "game/game_wnd.h"
 #include "gr/font.h"
@@ -22,6 +23,7 @@
 #include "screens/levels.h"
 #include "screens/options.h"
 #include "screens/players.h"
+#include "screens/screens.h"
 #include "screens/zoom.h"
 #include "ui/root.h"
 #include "ui/switch.h"
@@ -35,6 +37,7 @@ protected:
         ASSERT_EQ(fileOpenPack("data/base.pk"), 1) << "generated data missing";
         heroGet() = Hero();
         profTable = ProfileTable();
+        hiscoreClear();
         grInit(320, 240, 16, 0);
         appMenuFont = grGetFont("data/fontmenu.tga");
         appGameFont = grGetFont("data/fontgame.tga");
@@ -53,6 +56,8 @@ protected:
         grReleaseSprite(appGameFont);
         appMenuFont = appGameFont = nullptr;
         grDone();
+        gameSetScreenFactory(nullptr);
+        hiscoreClear();
         profTable = ProfileTable();
         heroGet() = Hero();
         zoomAnim = ZoomAnim();
@@ -145,4 +150,51 @@ TEST_F(ShippedPages, LevelPages) {
         EXPECT_STREQ(page->layout, c.layout);
         check(c.layout, page, c.shot);
     }
+}
+
+// The real board and the shipped layouts: a won level runs through level
+// complete and level up into the next level; a lost one ends on game over,
+// whose "ok" records the score and brings back the main menu.
+TEST_F(ShippedPages, WonAndLostLevelsOnTheRealBoard) {
+    screenInstallBoardPages();
+    profAdd(&profTable, "Robin");
+    board->mode = 0, board->scheme = 0, board->level = 0, board->levelStartScore = 0;
+    board->startLevel();
+    auto stepUntil = [&](const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return i;
+            root->Update(25);
+        }
+        return -1;
+    };
+    ASSERT_GE(stepUntil([&] { return board->GameField::state == GS_WAIT; }, 2000), 0);
+    board->score = 750;
+    board->winByBar();
+    ASSERT_GE(stepUntil([&] { return dynamic_cast<LevelUpPage*>(root->SelectedChild()) != nullptr; }, 2000), 0);
+    EXPECT_EQ(board->level, 1);
+    EXPECT_EQ(profTable.records[0].levels[0][0], 1);
+    EXPECT_EQ(profTable.records[0].scores[0][0], 750);
+    root->KeyDown(13, 0);
+    root->KeyUp(13, 0);
+    EXPECT_EQ(root->SelectedChild(), board);
+    EXPECT_EQ(board->levelStartScore, 750);
+    EXPECT_EQ(board->GameField::state, GS_INTRO);
+
+    // Lost once the new level has settled (a wave ending would reset the state).
+    auto settled = [&] {
+        return board->GameField::state == GS_WAIT && !board->dropWave && !board->fallWave && !board->animating;
+    };
+    ASSERT_GE(stepUntil(settled, 2000), 0);
+    board->loseGame();
+    ASSERT_GE(stepUntil([&] { return dynamic_cast<GameOverPage*>(root->SelectedChild()) != nullptr; }, 500), 0)
+        << gameClassName(root->SelectedChild()) << " state " << board->GameField::state << " active " << board->active;
+    ASSERT_GE(stepUntil([&] { return board->shakeOn; }, 200), 0);
+    root->KeyDown(13, 0);
+    root->KeyUp(13, 0);
+    EXPECT_STREQ(hiscoreName(0, 0), "Robin");
+    EXPECT_EQ(hiscoreScore(0, 0), board->score);
+    EXPECT_EQ(profTable.records[0].levels[0][0], 0);
+    EXPECT_EQ(profTable.records[0].started, 0);
+    EXPECT_FALSE(board->active);
+    EXPECT_STREQ(gameClassName(root->SelectedChild()), "MainMenu");
 }
