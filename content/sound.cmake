@@ -1,5 +1,7 @@
 # Sound effects, their sound.ini and the three music loops, all synthesised by
 # tools/sfxgen. Loose files: the sound library reads them from the disk.
+# The list follows the recipes in tools/sfxgen/effects.cpp and songs.cpp; the
+# sfx tests fail when a file that sound.ini names is missing.
 set(_snd ${CANOPY_DATA_DIR}/snd)
 set(_snd_files sound.ini menumusic.ogg gamemusic.ogg blevelmusic.ogg
     click.wav buttonactive.wav buttonpress.wav rotate.wav

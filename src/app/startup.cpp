@@ -7,6 +7,8 @@
 #include "app/mem.h"
 #include "chars/hero.h"
 #include "chars/hiscore.h"
+#include "app/hostwnd.h"
+#include "game/game_wnd.h"
 #include "game/minileaf.h"
 #include "gr/font.h"
 #include "gr/screen.h"
@@ -15,19 +17,16 @@
 #include "res/file.h"
 #include "res/ini.h"
 #include "res/prof.h"
-#include "screens/dump.h"
 #include "screens/screen.h"
 #include "screens/screens.h"
 #include "snd/snd.h"
 #include "ui/root.h"
 
 static ieRootWnd* root;
-static ieWnd* game;
 
 ieRootWnd* appRootWnd() { return root; }
-ieWnd* appGameWnd() { return game; }
+GameWnd* appGameWnd() { return gameBoard; }
 ieRootWnd* screenRoot() { return root; }
-ieWnd* screenBoard() { return game; }
 
 static void miniKey(int key, int data) { miniTap(key, data); }
 static void miniStep(int) { miniUpdate(); }
@@ -58,21 +57,18 @@ void appInit() {
     rootMiniLeavesKey = miniKey;
     rootMiniLeavesUpdate = miniStep;
     rootHeroUpdate = heroUpdate;
-
-    if (boardCreate) {
-        game = boardCreate();
-    } else {
-        // A build without the board still runs its menus over an empty page.
-        errPrint("appInit(): the game board is not linked in\n");
-        game = new (std::nothrow) ieScreen();
-        if (game) game->xs = 320, game->ys = 240;
-    }
+    GameWnd* game = new (std::nothrow) GameWnd();
     if (!game) {
         // An empty stack ends the run at the first frame.
+        errPrint("ERROR: memAlloc()=0\n");
         errPrint("appInit(): no game window, nothing to run\n");
         return;
     }
     root->PushScreen(game);
+    // The pages the board opens: game menu, level ends, game over.
+    screenInstallBoardPages();
+    gameSetWordTest(keyHistoryTest);
+    gameMiniLeavesDraw = miniDraw;
     root->PushScreen(screenNewLoading());
 
     sndInit();
@@ -95,10 +91,10 @@ void appInit() {
     grAddRef(root->font);
     appProgress(0.1f);
 
-    if (boardLoadResources) boardLoadResources();
+    game->Build();
     appProgress(0.1f);
 
-    if (const Profile* p = currentProfile()) boardSetValue(BOARD_LEAF_SET, p->balls);
+    if (const Profile* p = currentProfile()) game->leafSet = p->balls;
     appProgress(0.1f);
 
     miniLoad("data/minileaf/minileaf.ini");
@@ -109,7 +105,6 @@ void appInit() {
 
     sndMusic(SCREEN_MENU_MUSIC);
     appProgress(1.0f);
-    dumpRegister();
 }
 
 void appDone() {
@@ -121,7 +116,9 @@ void appDone() {
         delete root;
         root = nullptr;
     }
-    game = nullptr;
+    gameMiniLeavesDraw = nullptr;
+    gameSetWordTest(nullptr);
+    gameSetScreenFactory(nullptr);
     rootMiniLeavesKey = nullptr;
     rootMiniLeavesUpdate = nullptr;
     rootHeroUpdate = nullptr;

@@ -4,7 +4,7 @@
 #pragma once
 
 class ieRootWnd;
-class ieWnd;
+class GameWnd;
 
 // Runs once before the host's timer starts; the loading page shows progress.
 void appInit();
@@ -13,4 +13,4 @@ void appDone();
 
 // The root window and the game window while the program runs (null otherwise).
 ieRootWnd* appRootWnd();
-ieWnd* appGameWnd();
+GameWnd* appGameWnd();

@@ -126,6 +126,11 @@ int GameField::drawKind() {
 }
 
 int GameField::drawKindExcept(int a, int b, int c, int d) {
+    // With every kind excluded (fewer kinds in play than neighbours to
+    // avoid) the loop below would never end; take any kind instead.
+    bool open = false;
+    for (int k = 0; k < params.kinds && !open; ++k) open = k != a && k != b && k != c && k != d;
+    if (!open) return params.kinds > 0 ? drawKind() : 0;
     int k;
     do {
         k = drawKind();
@@ -145,6 +150,9 @@ void GameField::generateNoNeighbours(int kinds[FIELD_SIZE][FIELD_SIZE]) {
 }
 
 void GameField::generateColumnLimited(int kinds[FIELD_SIZE][FIELD_SIZE]) {
+    // The counts describe this board only (a stale table could exclude every
+    // kind).
+    std::memset(colKindCount, 0, sizeof colKindCount);
     // No kind more than twice in a column...
     for (int x = 0; x < FIELD_SIZE; ++x)
         for (int y = FIELD_SIZE - 1; y >= 0; --y) {

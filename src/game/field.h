@@ -1,15 +1,20 @@
 // GameField: the 8 x 8 playing field and every rule that changes it.
 //
 // How the board uses it: GameWnd derives from ieScreen and from GameField, so
-// these operations and values are the board's own. Its controller sets the
-// values it owns (mode, scheme, level parameters, flags, selection, ...) and
-// calls generateBoard, findAndRemoveMatch, trySwap, turnBlock, countMoves,
-// removeGroup and closeColumns as moves come in, and stepLeaves once per 25 ms
-// step. What the rules hand over to other parts of the board goes through the
-// virtual hooks at the end: bonuses (chooseBonus, fireBonus), the explosion
-// and popup effects, and sounds. Their defaults do nothing but play sounds, so a
-// bare GameField plays by the rules without any window, drawing or effects;
-// the tests use it that way.
+// these operations and values are the board's own. At level start it calls
+// resetForLevel, fills params (levelParamsFill) and the flags it owns, then
+// generateBoard; afterwards it calls findAndRemoveMatch, trySwap, turnBlock,
+// countMoves, removeGroup and closeColumns as moves come in, stepLeaves once
+// per 25 ms step and every leaf's draw once per frame. The controller values
+// the rules read or set (state, flags, selection, wave start, hint, fire
+// slots, bar) live here too, so the rules run and are tested without a window.
+//
+// What the rules hand over to the rest of the board goes through the virtual
+// hooks: chooseBonus and fireBonus (the bonuses), leafExploded (three
+// explosion emitters per removed leaf; they draw from rng, so they must be
+// started right there), scorePopup, and playSound (the sound library by
+// default). The other defaults do nothing, so a bare GameField plays by the
+// rules without bonuses or effects.
 //
 // Coordinates are cells (x column 0..7 left to right, y row 0..7 top to bottom)
 // unless said otherwise. The grid is column-major: cell (x, y) is entry x*8 + y.
@@ -100,16 +105,29 @@ public:
     void stepLeaves();
 
     // --- rule operations ---
+    // The first grid of a level: owner leaf n in cell n, waiting above.
     void generateBoard();
+    // Near the last move first, then everywhere: marks and removes one match.
     bool findAndRemoveMatch();
+    // Removes every marked leaf, scores, moves the bar, starts the fall wave.
     void removeMarked();
+    // Swaps the selection with (x, y): 1 started, 0 not a neighbour (the tap
+    // selects instead), -1 refused (same cell, burning, burnt leaf).
     int trySwap(int x, int y);
+    // Turns the block with top-left cell (x, y); direction 0 counter-clockwise,
+    // 1 clockwise as seen on screen. 0 started, -1 refused.
     int turnBlock(int x, int y, int direction);
+    // Counts possible moves into moveCount and refreshes the hint leaves.
     int countMoves();
+    // Arcade: paints waiting leaves so that a swap move exists.
     bool forceMove();
+    // Bonus level: is there any group left to tap?
     bool hasGroup();
+    // Bonus level: a tap on (x, y); true when a group was removed.
     bool removeGroup(int x, int y);
+    // Bonus level: slides columns left over empty ones.
     void closeColumns();
+    // The only way the bar target changes; ignored while the bar must stand.
     void setLevelTarget(float value);
     void hideHint();
 
@@ -203,8 +221,6 @@ private:
     void maybeMakeFire(Leaf* leaf, int x);
     void dropFireLeaf(Leaf* leaf);
     void moveLeaf(Leaf* leaf, int toX, int toY, int motion);
-    bool groupValid(const int (*cells)[2], int n, int wx, int wy, bool wildcardOnlyCounts) const;
-    int countTemplates(bool big, int count, int wx, int wy, int size);
     bool forcePass();
     void markGroup(int x, int y, int kind, int fromDx, int fromDy, Leaf** order, int* n);
     void generateNoNeighbours(int kinds[FIELD_SIZE][FIELD_SIZE]);

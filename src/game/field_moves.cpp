@@ -120,8 +120,7 @@ int GameField::countMoves() {
         moveCount = 0;
         return 0;
     }
-    for (int n = 0; n < FIELD_CELLS; ++n)
-        if (grid[n]) grid[n]->hinted = 0;
+    for (Leaf* l : owners) l->hinted = 0;
     bool swap = scheme == 0;
     int count = 0;
     for (int wx = 0; wx <= FIELD_SIZE - 3; ++wx)

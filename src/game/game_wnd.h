@@ -104,6 +104,8 @@ public:
     // --- what the step is built from (public for the screens and tests) ---
     void step();
     void loseGame();
+    // The hero's comment on a move that just ended.
+    void comment();
     void winByBar();
     void openScreen(ieWnd* (*make)(GameWnd*));
     void setCursor(int a, int b);   // snapped position of a cell (or a block's bottom-right cell)
@@ -183,7 +185,6 @@ private:
     void stepFreeze();
     void stepFire();
     void stepHint();
-    void comment();
     void endMoveAtPendingTap();
     void rotateNeighbours(int x, int y, int direction);
     void startSweep();

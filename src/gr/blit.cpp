@@ -130,7 +130,13 @@ void drawRows(const grSprite* s, int frameRow, const Axis& ax, const Axis& ay, c
         uint16_t* d = (uint16_t*)(t->pixels + (size_t)dy * t->pitch) + ax.first;
         const T* src = (const T*)(s->pixels + (size_t)sy * s->pitch) + ax.base;
         const uint8_t* a = s->alpha ? s->alpha + (size_t)sy * s->width + ax.base : nullptr;
-        if (unit) {
+        if (unit && std::is_same<Src, pxIndexed>::value) {
+            // Palette rows go through the gathering loop with a step of one.
+            if (ax.rev)
+                pxRowStep<Src, true>(d, src, a, pal, ax.n, 0, 0x10000, op);
+            else
+                pxRowStep<Src, false>(d, src, a, pal, ax.n, 0, 0x10000, op);
+        } else if (unit) {
             if (ax.rev)
                 pxRowRev<Src>(d, src, a, pal, ax.n, op);
             else

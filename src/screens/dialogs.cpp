@@ -7,6 +7,7 @@
 #include "app/util.h"
 #include "chars/hero.h"
 #include "chars/hiscore.h"
+#include "game/game_wnd.h"
 #include "game/minileaf.h"
 #include "res/prof.h"
 #include "screens/screens.h"
@@ -53,7 +54,7 @@ ExitDialog::ExitDialog() : YesNoDialog("data/ini/dlgexit.ini") {}
 int ExitDialog::Command(ieWnd* sender) {
     ieRootWnd* r = screenRoot();
     if (r && named(sender, "yes")) {
-        boardSetValue(BOARD_ACTIVE, 0);
+        if (gameBoard) gameBoard->active = false;
         heroSetVisible(0);
         miniEnable(0);
         sndMusicStop();
@@ -73,12 +74,14 @@ int AbortDialog::Command(ieWnd* sender) {
     ieRootWnd* r = screenRoot();
     if (r && named(sender, "yes")) {
         sndStopType(SNDTYPE_SOUND);
-        boardSetValue(BOARD_ACTIVE, 0);
-        if (boardResetGrid) boardResetGrid();
-        const ProfileTable& t = profTable;
-        const char* player = t.current >= 0 && t.current < t.count ? t.records[t.current].name : nullptr;
-        hiscoreSubmit(boardValue(BOARD_SCORE), player, boardValue(BOARD_MODE), boardValue(BOARD_SCHEME));
-        if (screenSaveProgress) screenSaveProgress(1);
+        if (gameBoard) {
+            gameBoard->active = false;
+            gameBoard->resetGrid();
+            const ProfileTable& t = profTable;
+            const char* player = t.current >= 0 && t.current < t.count ? t.records[t.current].name : nullptr;
+            hiscoreSubmit(gameBoard->score, player, gameBoard->mode, gameBoard->scheme);
+        }
+        screenSaveProgress(1);
         profSave(&profTable);
         r->PushScreen(screenNewMainMenu());
         return 1;

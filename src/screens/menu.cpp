@@ -6,6 +6,7 @@
 
 #include "app/util.h"
 #include "chars/hero.h"
+#include "game/game_wnd.h"
 #include "game/minileaf.h"
 #include "gr/sprite.h"
 #include "res/prof.h"
@@ -24,19 +25,6 @@ static const int kDefaultLeafSet = 3;
 
 static bool named(const ieWnd* w, const char* name) { return w && !strCompareNoCase(w->name, name); }
 
-void screenLoadLeafSet(int set) {
-    grSprite** slots = boardLeafImages ? boardLeafImages() : nullptr;
-    if (!slots || set < 1 || set > 8) return;
-    char mask[64];
-    std::snprintf(mask, sizeof mask, "%sleaf%d/_leaf.tga", "data/leaf/", set);
-    for (int i = 0; i < 8; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "%sleaf%d/%d.tga", "data/leaf/", set, i);
-        grReleaseSprite(slots[i]);
-        slots[i] = grGetSprite(name, mask, 0);
-    }
-}
-
 static const Profile* currentProfile() {
     const ProfileTable& t = profTable;
     return t.current >= 0 && t.current < t.count ? &t.records[t.current] : nullptr;
@@ -52,12 +40,14 @@ MainMenu::MainMenu() : firstUpdate(1) {
     AddControl(new (std::nothrow) ieSprite(), kMainLayout, "name", WND_IGNORE, 0, SCREEN_FONT_MENU);
     if (!heroGate()) heroEvent(3, 0);
     escIndex = (int8_t)FindIndex("exit");
-    if (boardValue(BOARD_LEAF_SET) == 0) {
-        const Profile* p = currentProfile();
-        int set = p ? p->balls : 0;
-        boardSetValue(BOARD_LEAF_SET, set >= 1 && set <= 8 ? set : kDefaultLeafSet);
+    if (gameBoard) {
+        if (gameBoard->leafSet == 0) {
+            const Profile* p = currentProfile();
+            int set = p ? p->balls : 0;
+            gameBoard->leafSet = set >= 1 && set <= 8 ? set : kDefaultLeafSet;
+        }
+        gameBoard->loadKindImages(gameBoard->leafSet, false);
     }
-    screenLoadLeafSet(boardValue(BOARD_LEAF_SET));
     miniSetRange(MINILEAF_MIN_X, MINILEAF_MAX_X);
     miniEnable(1);
     miniAddLedge(400, 340, 200);
@@ -71,7 +61,7 @@ void MainMenu::PlayerCheck(bool open) {
         if (ieWnd* n = FindChild("name")) n->SetText(p->name);
     } else if (profTable.count > 0) {
         if (ieWnd* n = FindChild("name")) n->SetText("");
-    } else if (open && screenNewNameEntry) {
+    } else if (open) {
         if (ieRootWnd* r = screenRoot()) r->PushScreen(screenNewNameEntry());
     }
 }
@@ -108,11 +98,11 @@ int MainMenu::Command(ieWnd* sender) {
     ieRootWnd* r = screenRoot();
     if (!r || !sender) return ieScreen::Command(sender);
     if (named(sender, "exit")) r->PushScreen(screenNewExitDialog());
-    else if (named(sender, "options")) r->PushScreen(screenNewOptions ? screenNewOptions() : nullptr);
-    else if (named(sender, "name_head")) r->PushScreen(screenNewPlayerList ? screenNewPlayerList() : nullptr);
+    else if (named(sender, "options")) r->PushScreen(screenNewOptions());
+    else if (named(sender, "name_head")) r->PushScreen(screenNewPlayerList());
     else if (named(sender, "start")) r->PushScreen(screenNewStart());
-    else if (named(sender, "help")) r->PushScreen(screenNewHelp ? screenNewHelp(0) : nullptr);
-    else if (named(sender, "scores")) r->PushScreen(screenNewScores ? screenNewScores(0) : nullptr);
+    else if (named(sender, "help")) r->PushScreen(screenNewHelp(0));
+    else if (named(sender, "scores")) r->PushScreen(screenNewScores(0));
     else return ieScreen::Command(sender);
     return 1;
 }
@@ -121,11 +111,14 @@ ieWnd* screenNewMainMenu() { return new (std::nothrow) MainMenu(); }
 
 // --- game menu ---
 GameMenu::GameMenu() {
-    boardSetValue(BOARD_ACTIVE, 0);  // the board stands still and takes no input
+    if (gameBoard) gameBoard->active = false;  // the board stands still and takes no input
     Load(kGameMenuLayout, "main");
     static const char* buttons[] = {"resume", "abort", "options", "scores", "help", "exit"};
     for (const char* b : buttons)
         AddControl(new (std::nothrow) ieButton(), kGameMenuLayout, b, WND_NORMAL, 0, SCREEN_FONT_MENU);
+    // The page's title on the ribbon: a decoration after the buttons, so it
+    // changes neither their order nor Home and End.
+    AddControl(new (std::nothrow) ieSprite(), kGameMenuLayout, "title", WND_IGNORE, 3, SCREEN_FONT_MENU);
     Select(FindIndex("resume"), 0);
     escIndex = (int8_t)FindIndex("abort");
 }
@@ -150,19 +143,18 @@ int GameMenu::Command(ieWnd* sender) {
     ieRootWnd* r = screenRoot();
     if (!r || !sender) return ieScreen::Command(sender);
     if (named(sender, "resume")) {
-        boardSetValue(BOARD_ACTIVE, 1);
-        r->KeepOnly(screenBoard());  // this menu goes too: touch nothing of it below
-        heroEvent(17, 46);
+        r->KeepOnly(gameBoard);  // this menu goes too: touch nothing of it below
         miniSetRange(MINILEAF_PLAY_MIN_X, MINILEAF_PLAY_MAX_X);
-        sndMusic(boardValue(BOARD_BONUS_LEVEL) ? SCREEN_BONUS_MUSIC : SCREEN_GAME_MUSIC);
-        if (boardReloadSkin) boardReloadSkin();
+        // Runs the board again, lets the hero idle, restarts the level's
+        // music and reloads the images of the leaf set.
+        if (gameBoard) gameBoard->resumeFromMenu();
         return 1;
     }
-    if (named(sender, "options")) r->AddChild(screenNewOptions ? screenNewOptions() : nullptr);
+    if (named(sender, "options")) r->AddChild(screenNewOptions());
     else if (named(sender, "exit")) r->PushScreen(screenNewExitDialog());
     else if (named(sender, "abort")) r->PushScreen(screenNewAbortDialog());
-    else if (named(sender, "help")) r->PushScreen(screenNewHelp ? screenNewHelp(0) : nullptr);
-    else if (named(sender, "scores")) r->PushScreen(screenNewScores ? screenNewScores(0) : nullptr);
+    else if (named(sender, "help")) r->PushScreen(screenNewHelp(0));
+    else if (named(sender, "scores")) r->PushScreen(screenNewScores(0));
     else return ieScreen::Command(sender);
     return 1;
 }

@@ -5,6 +5,7 @@
 
 #include "app/util.h"
 #include "chars/hero.h"
+#include "game/game_wnd.h"
 #include "game/minileaf.h"
 #include "res/prof.h"
 #include "screens/screens.h"
@@ -17,15 +18,23 @@ static const char* kLayout = "data/ini/start.ini";
 static bool named(const ieWnd* w, const char* name) { return w && !strCompareNoCase(w->name, name); }
 
 void screenResetGameStart() {
-    boardSetValue(BOARD_LEVEL, 0);
-    boardSetValue(BOARD_START_SCORE, 0);
+    if (!gameBoard) return;
+    gameBoard->level = 0;
+    gameBoard->levelStartScore = 0;
+}
+
+// Levels are played with the mini leaves to the right of the field.
+static void startBoardLevel() {
+    miniSetRange(MINILEAF_PLAY_MIN_X, MINILEAF_PLAY_MAX_X);
+    gameBoard->startLevel();
 }
 
 void screenContinueGame() {
-    if (ieRootWnd* r = screenRoot()) r->KeepOnly(screenBoard());
-    int n = boardValue(BOARD_LEVEL);
-    if ((n + 1) % 5 == 0) boardSetValue(BOARD_LEVEL, n + 1);
-    if (boardStartLevel) boardStartLevel();
+    if (ieRootWnd* r = screenRoot()) r->KeepOnly(gameBoard);
+    if (!gameBoard) return;
+    int n = gameBoard->level;
+    if ((n + 1) % 5 == 0) gameBoard->level = n + 1;
+    startBoardLevel();
 }
 
 // --- start page ---
@@ -62,8 +71,9 @@ int StartPage::Draw() {
 }
 
 int StartPage::StartGame(int mode) {
-    boardSetValue(BOARD_MODE, mode);
-    boardSetValue(BOARD_SCHEME, scheme);
+    if (!gameBoard) return 1;
+    gameBoard->mode = mode;
+    gameBoard->scheme = scheme;
     const ProfileTable& t = profTable;
     int level = 0, score = 0;
     if (t.current >= 0 && t.current < t.count) {
@@ -71,14 +81,14 @@ int StartPage::StartGame(int mode) {
         level = p.levels[scheme][mode];
         score = p.scores[scheme][mode];
     }
-    boardSetValue(BOARD_START_SCORE, score);
-    boardSetValue(BOARD_LEVEL, level);
+    gameBoard->levelStartScore = score;
+    gameBoard->level = level;
     ieRootWnd* r = screenRoot();
     if (level == 0) {
         screenResetGameStart();
-        if (boardStartLevel) boardStartLevel();
+        startBoardLevel();
         heroEvent(17, 46);
-        if (r) r->KeepOnly(screenBoard());  // this page goes too
+        if (r) r->KeepOnly(gameBoard);  // this page goes too
     } else if (r) {
         r->AddChild(screenNewContinueDialog());
     }
@@ -106,7 +116,7 @@ ieWnd* screenNewStart() { return new (std::nothrow) StartPage(); }
 
 // --- continue dialog ---
 ContinueDialog::ContinueDialog() : YesNoDialog("data/ini/dlgcont.ini") {
-    if (boardValue(BOARD_LEVEL) == 0)
+    if (!gameBoard || gameBoard->level == 0)
         if (ieWnd* yes = FindChild("yes")) yes->state = WND_IGNORE;
     Select(FindIndex("no"), 0);
 }

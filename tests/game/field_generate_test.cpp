@@ -124,3 +124,20 @@ TEST(LevelParams, TablesAndNextLevel) {
     EXPECT_TRUE(levelIsBonus(14));
     EXPECT_FALSE(levelIsBonus(5));
 }
+
+TEST(FieldGenerate, DrawsNeverHangWhenEveryKindIsExcluded) {
+    TestField f;
+    f.params.kinds = 2;
+    appRandom before = f.rng;
+    int k = f.drawKindExcept(0, 1, LEAF_NONE_KIND, LEAF_NONE_KIND);
+    EXPECT_TRUE(k == 0 || k == 1);
+    before.next();
+    EXPECT_EQ(f.rng.seed, before.seed) << "one draw, as a plain kind draw";
+    // A second board without a level start in between starts a fresh count.
+    f.params.kinds = 4;
+    f.scheme = 1;
+    f.generateBoard();
+    f.generateBoard();
+    for (int x = 0; x < FIELD_SIZE; ++x)
+        for (int k2 = 0; k2 < 4; ++k2) EXPECT_LE(f.colKindCount[x][k2], 2);
+}

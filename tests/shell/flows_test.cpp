@@ -1,35 +1,33 @@
 // The whole program in this process, driven by replay scripts through the
-// loading page, the menus, the dialogs, the start page and the end screen,
-// with a stand-in board that records what the pages asked of it.
+// loading page, the menus, the dialogs, the start page, the board and the end
+// screen.
 #include <gtest/gtest.h>
 
 #include "chars/hiscore.h"
-#include "fake_board_support.h"
 #include "res/prof.h"
-#include "screens/screens.h"
 #include "shell_support.h"
 
 namespace {
 
-// The loading page takes a tap once its fade has run, the main menu is up
-// about 32 steps later.
-const char* kToMenu = "40 tap 160 120\n";
+// The loading page takes a tap once its first update has run; the main menu
+// is up after the 32 steps of the fade.
+const char* kToMenu = "10 tap 160 120\n";
 // Main menu buttons and the start page's.
-const char* kTapStart = "80 tap 160 73\n";
+const char* kTapStart = "50 tap 160 83\n";
 
 class Flows : public ShellRun {};
 
 TEST_F(Flows, LoadingPageThenMainMenuWithThePlayersName) {
     onePlayer("");
-    ASSERT_EQ(run(std::string("20 dump d0.txt\n") + kToMenu + "78 dump d1.txt\n", 80), 0);
+    ASSERT_EQ(run(std::string("5 dump d0.txt\n") + kToMenu + "48 dump d1.txt\n", 50), 0);
     EXPECT_EQ(dump("d0.txt")["screen"], "LoadingPage");
     EXPECT_EQ(dump("d1.txt")["screen"], "MainMenu");
 }
 
 TEST_F(Flows, LoadingPageMovesOnAfterSevenSeconds) {
     onePlayer("");
-    // Fade in (32 steps), then 7 s of the page's own time (280 steps).
-    ASSERT_EQ(run("300 dump d0.txt\n360 dump d1.txt\n", 361), 0);
+    // 7 s of the page's own time are 280 steps; then the fade.
+    ASSERT_EQ(run("270 dump d0.txt\n330 dump d1.txt\n", 331), 0);
     EXPECT_EQ(dump("d0.txt")["screen"], "LoadingPage");
     EXPECT_EQ(dump("d1.txt")["screen"], "MainMenu");
 }
@@ -37,13 +35,13 @@ TEST_F(Flows, LoadingPageMovesOnAfterSevenSeconds) {
 TEST_F(Flows, EscapeAsksBeforeLeavingAndYesEndsTheProgram) {
     onePlayer("");
     std::string s = std::string(kToMenu) +
-                    "80 key escape\n"
-                    "84 dump d1.txt\n"
-                    "86 key escape\n"  // the exit dialog's Escape is "no"
-                    "90 dump d2.txt\n"
-                    "92 key escape\n"
-                    "96 key enter\n"   // "yes" is selected
-                    "100 dump d3.txt\n"
+                    "50 key escape\n"
+                    "54 dump d1.txt\n"
+                    "56 key escape\n"  // the exit dialog's Escape is "no"
+                    "60 dump d2.txt\n"
+                    "62 key escape\n"
+                    "66 key enter\n"   // "yes" is selected
+                    "70 dump d3.txt\n"
                     "2000 dump never.txt\n";
     ASSERT_EQ(run(s, 3000), 0);
     EXPECT_EQ(dump("d1.txt")["screen"], "ExitDialog");
@@ -57,55 +55,59 @@ TEST_F(Flows, EscapeAsksBeforeLeavingAndYesEndsTheProgram) {
 
 TEST_F(Flows, ATapOnTheEndScreenEndsAtOnce) {
     onePlayer("");
-    std::string s = std::string(kToMenu) + "80 key escape\n84 tap 110 161\n90 tap 5 5\n95 dump after.txt\n";
+    std::string s = std::string(kToMenu) + "50 key escape\n54 tap 110 161\n60 tap 5 5\n65 dump after.txt\n";
     ASSERT_EQ(run(s, 400), 0);
     EXPECT_FALSE(exists("after.txt"));
 }
 
 TEST_F(Flows, NewGameStartsAtOnceWithoutASavedLevel) {
     onePlayer("");
-    std::string s = std::string(kToMenu) + kTapStart + "120 dump d1.txt\n125 tap 160 117\n130 dump d2.txt\n";
-    ASSERT_EQ(run(s, 131), 0);
+    std::string s = std::string(kToMenu) + kTapStart + "90 dump d1.txt\n95 tap 160 117\n100 dump d2.txt\n";
+    ASSERT_EQ(run(s, 101), 0);
     EXPECT_EQ(dump("d1.txt")["screen"], "StartPage");
-    EXPECT_EQ(dump("d2.txt")["screen"], "FakeBoard");
-    EXPECT_EQ(fakeBoard().starts, 1);
-    EXPECT_EQ(fakeBoard().startedLevel, 0);
-    EXPECT_EQ(fakeBoard().values[BOARD_MODE], 2);
-    EXPECT_EQ(fakeBoard().values[BOARD_SCHEME], 0);
+    auto d = dump("d2.txt");
+    EXPECT_EQ(d["screen"], "GameWnd");
+    EXPECT_EQ(d["mode"], "2");
+    EXPECT_EQ(d["scheme"], "0");
+    EXPECT_EQ(d["level"], "0");
+    EXPECT_EQ(d["score"], "0");
 }
 
 TEST_F(Flows, SavedLevelNineContinuesAtTen) {
     onePlayer("level00=9\nscores00=1234\n");
     std::string s = std::string(kToMenu) + kTapStart +
-                    "125 tap 160 61\n"
-                    "130 dump d1.txt\n"
-                    "132 key left\n"   // "no" is selected; left moves to "yes"
-                    "136 key enter\n"
-                    "140 dump d2.txt\n";
-    ASSERT_EQ(run(s, 141), 0);
+                    "95 tap 160 61\n"
+                    "100 dump d1.txt\n"
+                    "102 key left\n"   // "no" is selected; left moves to "yes"
+                    "106 key enter\n"
+                    "110 dump d2.txt\n";
+    ASSERT_EQ(run(s, 111), 0);
     EXPECT_EQ(dump("d1.txt")["screen"], "ContinueDialog");
-    EXPECT_EQ(dump("d2.txt")["screen"], "FakeBoard");
-    EXPECT_EQ(fakeBoard().starts, 1);
-    EXPECT_EQ(fakeBoard().startedLevel, 10);
-    EXPECT_EQ(fakeBoard().startedScore, 1234);
+    auto d = dump("d2.txt");
+    EXPECT_EQ(d["screen"], "GameWnd");
+    EXPECT_EQ(d["level"], "10");
+    EXPECT_EQ(d["score"], "1234");
 }
 
 TEST_F(Flows, NoStartsAfreshAndAPlainLevelContinuesAsSaved) {
     struct Case {
         const char* keys;
-        int level, score;
+        const char* level;
+        const char* score;
     };
     const Case cases[] = {
-        {"136 key enter\n", 0, 0},                  // "no"
-        {"132 key left\n136 key enter\n", 7, 500},  // "yes": level 7 is no bonus level
+        {"106 key enter\n", "0", "0"},                  // "no"
+        {"102 key left\n106 key enter\n", "7", "500"},  // "yes": level 7 is no bonus level
     };
     for (const Case& c : cases) {
         resetGame();
         onePlayer("level00=7\nscores00=500\n");
-        std::string s = std::string(kToMenu) + kTapStart + "125 tap 160 61\n" + c.keys;
-        ASSERT_EQ(run(s, 141), 0);
-        EXPECT_EQ(fakeBoard().startedLevel, c.level) << c.keys;
-        EXPECT_EQ(fakeBoard().startedScore, c.score) << c.keys;
+        std::string s = std::string(kToMenu) + kTapStart + "95 tap 160 61\n" + c.keys + "110 dump d.txt\n";
+        ASSERT_EQ(run(s, 111), 0);
+        auto d = dump("d.txt");
+        EXPECT_EQ(d["screen"], "GameWnd") << c.keys;
+        EXPECT_EQ(d["level"], c.level) << c.keys;
+        EXPECT_EQ(d["score"], c.score) << c.keys;
     }
 }
 
@@ -113,49 +115,47 @@ TEST_F(Flows, NoStartsAfreshAndAPlainLevelContinuesAsSaved) {
 TEST_F(Flows, SchemeSwitchPicksTheSlot) {
     onePlayer("level11=3\nscores11=90\n");
     std::string s = std::string(kToMenu) + kTapStart +
-                    "120 tap 240 154\n"  // the switch's right arrow
-                    "125 tap 160 89\n"
-                    "130 dump d1.txt\n"
-                    "132 key left\n136 key enter\n";
-    ASSERT_EQ(run(s, 141), 0);
+                    "90 tap 240 154\n"  // the switch's right arrow
+                    "95 tap 160 89\n"
+                    "100 dump d1.txt\n"
+                    "102 key left\n106 key enter\n"
+                    "110 dump d2.txt\n";
+    ASSERT_EQ(run(s, 111), 0);
     EXPECT_EQ(dump("d1.txt")["screen"], "ContinueDialog");
-    EXPECT_EQ(fakeBoard().values[BOARD_MODE], 1);
-    EXPECT_EQ(fakeBoard().values[BOARD_SCHEME], 1);
-    EXPECT_EQ(fakeBoard().startedLevel, 3);
-    EXPECT_EQ(fakeBoard().startedScore, 90);
+    auto d = dump("d2.txt");
+    EXPECT_EQ(d["mode"], "1");
+    EXPECT_EQ(d["scheme"], "1");
+    EXPECT_EQ(d["level"], "3");
+    EXPECT_EQ(d["score"], "90");
 }
 
 TEST_F(Flows, BackOnTheStartPageReturnsToTheMenu) {
     onePlayer("");
-    std::string s = std::string(kToMenu) + kTapStart + "120 key escape\n160 dump d1.txt\n";
-    ASSERT_EQ(run(s, 161), 0);
+    std::string s = std::string(kToMenu) + kTapStart + "90 key escape\n130 dump d1.txt\n";
+    ASSERT_EQ(run(s, 131), 0);
     EXPECT_EQ(dump("d1.txt")["screen"], "MainMenu");
 }
 
-// From the board: Escape opens the game menu; "resume" goes back; Escape
-// there asks to give up, and "yes" scores the game and opens a new main menu.
+// On the board Escape opens the game menu and "resume" goes back; Escape on
+// the game menu asks to give up, and "yes" scores the game and opens a new
+// main menu.
 TEST_F(Flows, GameMenuResumeAndAbort) {
-    onePlayer("");
-    fakeBoard().values[BOARD_SCORE] = 777;
-    std::string s = std::string(kToMenu) + kTapStart + "125 tap 160 61\n" +
-                    "140 key escape\n"
-                    "180 dump d1.txt\n"
-                    "182 key enter\n"   // "resume"
-                    "186 dump d2.txt\n"
-                    "190 key escape\n"
-                    "230 key escape\n"  // the game menu's Escape is "abort"
-                    "234 dump d3.txt\n"
-                    "236 key enter\n"   // "yes"
-                    "240 dump d4.txt\n"
-                    "280 dump d5.txt\n";
-    ASSERT_EQ(run(s, 281), 0);
+    onePlayer("level00=2\nscores00=777\n");
+    std::string s = std::string(kToMenu) + kTapStart + "95 tap 160 61\n102 key left\n106 key enter\n" +
+                    "150 key escape\n"
+                    "190 dump d1.txt\n"
+                    "192 key enter\n"   // "resume"
+                    "196 dump d2.txt\n"
+                    "200 key escape\n"
+                    "240 key escape\n"  // the game menu's Escape is "abort"
+                    "244 dump d3.txt\n"
+                    "246 key enter\n"   // "yes"
+                    "290 dump d4.txt\n";
+    ASSERT_EQ(run(s, 291), 0);
     EXPECT_EQ(dump("d1.txt")["screen"], "GameMenu");
-    EXPECT_EQ(dump("d2.txt")["screen"], "FakeBoard");
-    EXPECT_EQ(fakeBoard().skins, 1);
+    EXPECT_EQ(dump("d2.txt")["screen"], "GameWnd");
     EXPECT_EQ(dump("d3.txt")["screen"], "AbortDialog");
-    EXPECT_EQ(dump("d5.txt")["screen"], "MainMenu");
-    EXPECT_EQ(fakeBoard().gridResets, 1);
-    EXPECT_EQ(fakeBoard().values[BOARD_ACTIVE], 0);
+    EXPECT_EQ(dump("d4.txt")["screen"], "MainMenu");
     EXPECT_EQ(hiscoreScore(0, 0), 777);
     EXPECT_STREQ(hiscoreName(0, 0), "Robin");
     EXPECT_EQ(read("highscore.dat").size(), 960u);
@@ -168,8 +168,8 @@ TEST_F(Flows, TurnedScreenSettlesFlagsAndMapsTaps) {
     hostOptions o = hostGetOptions();
     o.screenW = 240, o.screenH = 320;
     hostSetOptions(o);
-    std::string s = std::string(kToMenu) + kTapStart + "120 dump d1.txt\n";
-    ASSERT_EQ(run(s, 121), 0);
+    std::string s = std::string(kToMenu) + kTapStart + "90 dump d1.txt\n";
+    ASSERT_EQ(run(s, 91), 0);
     EXPECT_EQ(dump("d1.txt")["screen"], "StartPage");
     EXPECT_NE(read("game.ini").find("FlagScreen=3"), std::string::npos) << read("game.ini");
 }

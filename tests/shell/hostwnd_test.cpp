@@ -163,3 +163,27 @@ TEST(KeyHistory, KeepsTheLast31Characters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WndProc, ActivationAndSizeDecideWhetherFramesRun) {
+    struct Row {
+        int msg, a, active;
+    };
+    const Row rows[] = {
+        {6, 0, 0}, {6, 1, 1}, {6, 0, 0}, {6, 2, 1},  // inactive, active, inactive, activated by a click
+        {5, 1, 0}, {5, 0, 1}, {5, 4, 0}, {5, 2, 1},  // minimised, restored, other maximised, maximised
+    };
+    for (const Row& r : rows) {
+        wndProc(r.msg, r.a, 0);
+        EXPECT_EQ(wndActive(), r.active) << r.msg << "/" << r.a;
+    }
+}
+
+TEST(WndProc, CharactersGoToTheHistory) {
+    keyHistoryClear();
+    for (char c : std::string("idkfa")) wndProc(258, (unsigned char)c, 1);
+    EXPECT_EQ(keyHistoryTest("IDKFA"), 1);
+}
+
+}  // namespace

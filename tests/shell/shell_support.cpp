@@ -7,7 +7,6 @@
 #include "app/hostwnd.h"
 #include "chars/hero.h"
 #include "chars/hiscore.h"
-#include "fake_board_support.h"
 #include "game/minileaf.h"
 #include "res/prof.h"
 
@@ -17,7 +16,6 @@ void ShellRun::resetGame() {
     profTable = ProfileTable();
     hiscoreClear();
     appLoadProgress = 0.0f;
-    fakeBoardReset();
 }
 
 void ShellRun::SetUp() {

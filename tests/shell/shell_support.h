@@ -1,6 +1,5 @@
 // Runs the whole program in this process (headless, on the virtual clock) in a
-// temporary program directory that links to the generated data, with the
-// stand-in board of fake_board_support.h.
+// temporary program directory that links to the generated data.
 #pragma once
 #include <map>
 #include <string>

@@ -7,7 +7,7 @@
 #include "app/app.h"
 #include "app/mem.h"
 #include "app/startup.h"
-#include "fake_board_support.h"
+#include "game/game_wnd.h"
 #include "gr/screen.h"
 #include "res/file.h"
 #include "screens/screens.h"
@@ -36,8 +36,8 @@ TEST_F(Startup, ProgressEndsAtOneWithTheBoardUnderTheLoadingPage) {
     EXPECT_EQ(appGetRoot(), root);
     EXPECT_EQ(root->ChildCount(), 2);
     EXPECT_EQ(root->children[0], appGameWnd());
-    EXPECT_EQ(fakeBoard().created, 1);
-    EXPECT_EQ(fakeBoard().resources, 1);
+    EXPECT_EQ(appGameWnd(), gameBoard);
+    EXPECT_NE(gameBoard->levelBar, nullptr);  // its resources are in
     EXPECT_NE(dynamic_cast<LoadingPage*>(root->children[1]), nullptr);
     // The dynamic pack was open only while the hero loaded.
     void* p = nullptr;
@@ -56,7 +56,7 @@ TEST_F(Startup, FirstStartKeepsFullVolumesAndHandsNoLeafSet) {
     init();
     EXPECT_EQ(sndGetVolume(SNDTYPE_SOUND), 1.0f);
     EXPECT_EQ(sndGetVolume(SNDTYPE_MUSIC), 1.0f);
-    EXPECT_FALSE(fakeBoard().leafSetHanded);
+    EXPECT_EQ(gameBoard->leafSet, 0);
     appDone();
 }
 
@@ -67,7 +67,7 @@ TEST_F(Startup, TheCurrentPlayersVolumesAndLeafSet) {
     // The stored names are crossed: "music_volume" is the effects' volume.
     EXPECT_FLOAT_EQ(sndGetVolume(SNDTYPE_SOUND), 0.25f);
     EXPECT_FLOAT_EQ(sndGetVolume(SNDTYPE_MUSIC), 0.75f);
-    EXPECT_EQ(fakeBoard().values[BOARD_LEAF_SET], 5);
+    EXPECT_EQ(gameBoard->leafSet, 5);
     appDone();
     // Shutdown saves the profiles as they are.
     EXPECT_NE(read("profiles.ini").find("name=Robin"), std::string::npos);

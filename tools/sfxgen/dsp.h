@@ -27,7 +27,8 @@ struct Noise {
     appRandom rng;
     explicit Noise(uint32_t seed) { rng.seed = seed; }
     float next() {
-        int v = (rng.next() << 15) | rng.next();
+        int hi = rng.next();  // two statements: the order of the draws is fixed
+        int v = (hi << 15) | rng.next();
         return (float)(v / 536870912.0 - 1.0);
     }
     float uniform() { return (float)(rng.next() / 32767.0); }
@@ -56,16 +57,24 @@ void fadeEnds(Buffer& b, double inSeconds, double outSeconds);
 // Adds src into dst at a sample offset, scaled, growing dst as needed.
 void mixInto(Buffer& dst, const Buffer& src, int offset, float gain);
 
-// Two-pole state-variable filter (Chamberlin, with the frequency clamped so it
-// stays stable at our low sample rate). One object per voice.
+// Two-pole state-variable filter in its trapezoidal form, which stays stable
+// and in tune right up to the Nyquist limit (the textbook Chamberlin form
+// would have to be kept under a sixth of the rate). One object per voice.
 struct Svf {
     float low = 0, band = 0, high = 0;
+    double ic1 = 0, ic2 = 0;
     float step(float in, double hz, double q) {
-        double f = 2.0 * std::sin(kPi * std::min(hz, kRate / 6.5) / kRate);
-        float damp = (float)(1.0 / q);
-        low += (float)f * band;
-        high = in - low - damp * band;
-        band += (float)f * high;
+        double g = std::tan(kPi * std::min(hz, kRate * 0.45) / kRate);
+        double k = 1.0 / q;
+        double a1 = 1.0 / (1.0 + g * (g + k)), a2 = g * a1, a3 = g * a2;
+        double v3 = in - ic2;
+        double v1 = a1 * ic1 + a2 * v3;
+        double v2 = ic2 + a2 * ic1 + a3 * v3;
+        ic1 = 2 * v1 - ic1;
+        ic2 = 2 * v2 - ic2;
+        low = (float)v2;
+        band = (float)v1;
+        high = (float)(in - k * v1 - v2);
         return low;
     }
 };

@@ -104,6 +104,8 @@ Buffer boom(double length, double depth, uint32_t seed) {
     Buffer b = blank(length);
     tone(b, 0, length, 110 * depth, 38, 1.0f, 0.002, 0.18 * length / 0.8);
     noise(b, 0, length, 2600, 180, 0.7, 1.1f, 0.001, 0.16 * length / 0.8, seed, Low);
+    // Mid-range crunch, so the blast still reads on small speakers.
+    noise(b, 0, length * 0.5, 1800, 600, 0.8, 0.7f, 0.001, 0.07, seed + 2);
     crackles(b, 0.05, length * 0.6, 10, 0.25f, seed + 1);
     return b;
 }
@@ -215,7 +217,7 @@ const std::vector<Recipe>& recipes() {
              crackles(b, 0.1, 0.5, 8, 0.5f, 52);
              return b;
          }},
-        {"alarma", "alarma.wav", "", -3, false,
+        {"alarma", "alarma.wav", "", 0, false,
          [] {
              Buffer b = blank(0.22);
              tone(b, 0, 0.09, 880, 880, 0.8f, 0.003, 1.0, Square);
@@ -227,7 +229,7 @@ const std::vector<Recipe>& recipes() {
              Buffer b = blank(1.0);
              const double notes[] = {100, 96, 93, 88, 84};
              for (int i = 0; i < 5; i++) belln(b, 0.06 * i, notes[i], 0.4f, 0.25);
-             swell(b, 0, 0.9, 7000, 6000, 3.0, 0.35f, 0.05, 0.5, 61);
+             swell(b, 0, 0.9, 7000, 6000, 3.0, 0.18f, 0.05, 0.5, 61);
              tone(b, 0, 0.8, 2000, 1200, 0.12f, 0.05, 0.4);
              return b;
          }},
@@ -396,7 +398,7 @@ const std::vector<Recipe>& recipes() {
          [] {
              Buffer b = renderVoice(
                  {{0.16, 300, 340, VU, VU, 0.0, 0.03, 0.9f}, {0.45, 360, 580, VA, VE, 0.02, 0.0, 1.0f}}, 141);
-             for (int i = 0; i < 4; i++) belln(b, 0.3 + 0.08 * i, 84 + 4 * i - (i == 3), 0.2f, 0.15);
+             for (int i = 0; i < 4; i++) belln(b, 0.45 + 0.08 * i, 84 + 4 * i - (i == 3), 0.07f, 0.15);
              b.resize(samples(1.1), 0.0f);
              return b;
          }},

@@ -17,9 +17,15 @@ float tailFade(int i, int n, int ramp) { return i > n - ramp ? (float)(n - i) / 
 void bell(Buffer& dst, int at, double hz, float amp, double decay) {
     int n = samples(decay * 5 + 0.02);
     float* o = span(dst, at, n);
+    // The sidebands sit at hz + k * 3.5 hz (strong up to k = 3 at full
+    // modulation). On high notes the modulation is turned down so the ones that
+    // would pass the Nyquist limit are too weak to fold back as off-key
+    // whistles, and off once even the first would fold.
+    double top = kRate / 2.0 - 300;
+    double room = hz * 11.5 < top ? 1.0 : hz * 8 < top ? 0.5 : hz * 4.5 < top ? 0.25 : 0.0;
     for (int i = 0; i < n; i++) {
         double t = (double)i / kRate;
-        double index = 1.8 * std::exp(-t / (decay * 0.4));
+        double index = 1.8 * room * std::exp(-t / (decay * 0.4));
         double m = std::sin(kTwoPi * hz * 3.5 * t);
         double car = std::sin(kTwoPi * hz * t + index * m);
         double shimmer = 0.25 * std::sin(kTwoPi * hz * 2.0 * t) * std::exp(-t / (decay * 0.5));
@@ -105,7 +111,7 @@ void flute(Buffer& dst, int at, double hz, float amp, double seconds, uint32_t s
         ph -= std::floor(ph);
         breath.step(noise.next(), hz * 2, 4);
         double s = std::sin(kTwoPi * ph) + 0.18 * std::sin(2 * kTwoPi * ph) + 0.06 * std::sin(3 * kTwoPi * ph) +
-                   0.05 * breath.band;
+                   0.025 * breath.band;
         double env = t < 0.05 ? t / 0.05 : 1.0 - 0.15 * std::min(1.0, (t - 0.05) / 1.5);
         if (t > seconds) env *= std::max(0.0, 1.0 - (t - seconds) / rel);
         o[i] += amp * (float)(s * env);
@@ -142,7 +148,7 @@ void brass(Buffer& dst, int at, double hz, float amp, double seconds, double ben
         double fr = hz * std::pow(2.0, bend * k / 12.0) * (1 + 0.01 * std::sin(kTwoPi * 6 * t) * k);
         ph += fr / kRate;
         ph -= std::floor(ph);
-        double cut = fr * (1.2 + 2.5 * std::min(1.0, t / 0.12));
+        double cut = fr * (1.2 + 2.5 * std::min(1.0, t / 0.12)) * (1.0 - 0.5 * k);  // "wah": opens, then closes
         float s = f.step(sawBL(ph, fr, 20), cut, 1.2);
         double env = std::min(1.0, t / 0.03);
         if (t > seconds) env *= std::max(0.0, 1.0 - (t - seconds) / rel);

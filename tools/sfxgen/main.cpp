@@ -72,13 +72,14 @@ int main(int argc, char** argv) {
     auto t0 = std::chrono::steady_clock::now();
 
     std::vector<Effect> effects = renderEffects();
+    int serial = 1;  // Ogg stream serial numbers, fixed so the files never change
     for (const Effect& e : effects) {
         std::string path = dir + "/" + e.file;
         bool ok;
         if (e.ogg) {
             Buffer scaled = e.pcm;
             for (float& s : scaled) s *= kOggEffectScale;
-            ok = writeOgg(path, scaled, kEffectQuality, 1000 + (int)e.pcm.size() % 1000);
+            ok = writeOgg(path, scaled, kEffectQuality, serial++);
         } else {
             ok = writeWav8(path, e.pcm);
         }
@@ -97,7 +98,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    int serial = 1;
     for (const Song& s : songs()) {
         Buffer pcm;
         std::string err;

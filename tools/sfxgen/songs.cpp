@@ -23,6 +23,13 @@ void drums(const Song& s, int bars, const char* pattern, Buffer& b, Hit hit) {
         }
 }
 
+// A snare run over the last beat of every eighth bar, leading into the next
+// part (and, on the last bar, back round to the first).
+void fills(const Song& s, Buffer& b, float amp) {
+    for (int bar = 7; bar < s.bars; bar += 8)
+        for (int k = 12; k < 16; k++) snare(b, s.sampleAt(bar * 16 + k), amp * (0.5f + 0.15f * (k - 12)), bar * 16 + k);
+}
+
 // Calm menu: flute over a soft electric-piano arpeggio, warm pad, slow bass.
 void playMenu(const Song& s, const std::vector<Chord>& chords, const std::vector<Note>& melody, Buffer& dry,
               Buffer& send) {
@@ -30,12 +37,14 @@ void playMenu(const Song& s, const std::vector<Chord>& chords, const std::vector
     Buffer lead, keys, padBus, low, perc;
     for (const Note& n : melody) flute(lead, s.sampleAt(n.start), noteHz(n.midi), 0.26f, n.length * sx, n.start + 7);
     static const int arp[8] = {0, 1, 2, 3, 2, 1, 2, 3};
+    Noise feel(801);  // a player's uneven touch
     for (const Chord& c : chords) {
         std::vector<int> v = voice(c, 62);
         v.push_back(v[0] + 12);
         for (int k = 0; k < c.length / 2; k++) {
             int p = v[arp[k % 8] % v.size()];
-            epiano(keys, s.sampleAt(c.start + 2 * k), noteHz(p), k % 4 == 0 ? 0.13f : 0.1f, 2 * sx * 1.5);
+            epiano(keys, s.sampleAt(c.start + 2 * k), noteHz(p), (k % 4 == 0 ? 0.13f : 0.1f) * (0.85f + 0.3f * feel.uniform()),
+                   2 * sx * 1.5);
         }
         for (int p : voice(c, 57)) pad(padBus, s.sampleAt(c.start), noteHz(p), 0.05f, c.length * sx, 1100);
         int r = bassNote(c, 36);
@@ -61,10 +70,13 @@ void playGame(const Song& s, const std::vector<Chord>& chords, const std::vector
         bool middle = n.start >= 8 * 16 && n.start < 16 * 16;
         if (middle) bell(lead, s.sampleAt(n.start), noteHz(n.midi + 12), 0.05f, 0.15);
     }
+    Noise feel(802);
     for (const Chord& c : chords) {
         std::vector<int> v = voice(c, 67);
-        for (int k = 2; k < c.length; k += 4)
-            for (int p : v) mallet(keys, s.sampleAt(c.start + k), noteHz(p), 0.08f, 0.12);
+        for (int k = 2; k < c.length; k += 4) {
+            float touch = 0.85f + 0.3f * feel.uniform();
+            for (int p : v) mallet(keys, s.sampleAt(c.start + k), noteHz(p), 0.08f * touch, 0.12);
+        }
         int r = bassNote(c, 36);
         static const int bounce[4] = {0, 12, 7, 12};
         for (int k = 0; k < c.length / 2; k++)
@@ -77,6 +89,7 @@ void playGame(const Song& s, const std::vector<Chord>& chords, const std::vector
     drums(s, s.bars, "....x.......x...", perc, [](Buffer& b, int at, float a, int k) { clap(b, at, 0.16f * a, k); });
     drums(s, s.bars, "..x...x...x...xo", perc, [](Buffer& b, int at, float a, int k) { hat(b, at, 0.08f * a, 0.03, k); });
     drums(s, s.bars, "o.o.o.o.o.o.o.o.", perc, [](Buffer& b, int at, float a, int k) { shaker(b, at, 0.04f * a, k + 5); });
+    fills(s, perc, 0.18f);
     addBus(dry, send, lead, 1.0f, 0.3f);
     addBus(dry, send, keys, 1.0f, 0.25f);
     addBus(dry, send, padBus, 1.0f, 0.3f);
@@ -95,11 +108,13 @@ void playBonus(const Song& s, const std::vector<Chord>& chords, const std::vecto
         mallet(lead, s.sampleAt(n.start), noteHz(n.midi - 12), 0.17f, 0.1 + 0.02 * n.length);
     }
     static const int arp[4] = {0, 1, 2, 3};
+    Noise feel(803);
     for (const Chord& c : chords) {
         std::vector<int> v = voice(c, 72);
         v.push_back(v[0] + 12);
         for (int k = 0; k < c.length / 2; k++)
-            epiano(keys, s.sampleAt(c.start + 2 * k), noteHz(v[arp[k % 4] % v.size()]), 0.07f, 2 * sx);
+            epiano(keys, s.sampleAt(c.start + 2 * k), noteHz(v[arp[k % 4] % v.size()]),
+                   0.07f * (0.85f + 0.3f * feel.uniform()), 2 * sx);
         for (int p : voice(c, 64)) pad(padBus, s.sampleAt(c.start), noteHz(p), 0.04f, c.length * sx, 2200);
         int r = bassNote(c, 38);
         for (int k = 0; k < c.length / 2; k++)
@@ -108,6 +123,10 @@ void playBonus(const Song& s, const std::vector<Chord>& chords, const std::vecto
     drums(s, s.bars, "x...x...x...x...", perc, [](Buffer& b, int at, float a, int) { kick(b, at, 0.28f * a); });
     drums(s, s.bars, "....x.......x...", perc, [](Buffer& b, int at, float a, int k) { clap(b, at, 0.16f * a, k); });
     drums(s, s.bars, "o.x.o.x.o.x.o.xo", perc, [](Buffer& b, int at, float a, int k) { hat(b, at, 0.07f * a, 0.025, k); });
+    fills(s, perc, 0.16f);
+    // The tag's last bar runs into the loop point too.
+    if (s.bars % 8 != 0)
+        for (int k = 12; k < 16; k++) snare(perc, s.sampleAt((s.bars - 1) * 16 + k), 0.16f * (0.5f + 0.15f * (k - 12)), k);
     addBus(dry, send, lead, 1.0f, 0.35f);
     addBus(dry, send, keys, 1.0f, 0.35f);
     addBus(dry, send, padBus, 1.0f, 0.3f);

@@ -34,10 +34,10 @@ Buffer renderVoice(const std::vector<Syllable>& syllables, uint32_t seed) {
         Buffer syl(pre + n, 0.0f);
         for (int i = 0; i < pre; i++) {
             // A soft "h" or "t": band-limited breath rising into the vowel.
-            float e = (float)i / pre;
+            float e = (float)std::sin(kPi * i / pre);  // a hump that hands over to the vowel
             float h = noise.next();
             hiss.step(h, 3500, 1.5);
-            syl[i] = 0.25f * e * hiss.band;
+            syl[i] = 0.08f * e * hiss.band;
         }
         for (int i = 0; i < n; i++) {
             double t = (double)i / n;

@@ -1,0 +1,194 @@
+// The real program, started as a player would start it but headless, driven
+// by replay scripts in a temporary program directory that links to the
+// generated data.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char* kOnePlayer = "[main]\nnum_user=1\ncurrent_user=0\n[0]\nname=Robin\nsmall=20\nballs=1\n";
+
+class Replay : public ::testing::Test {
+protected:
+    std::string dir;
+    std::string errText;  // what the program wrote to stderr
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/canopy-replay-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        ASSERT_EQ(symlink(CANOPY_TEST_DATA_DIR, (dir + "/data").c_str()), 0);
+    }
+    void TearDown() override {
+        std::string cmd = "rm -rf '" + dir + "'";
+        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
+    }
+    std::string path(const std::string& rel) const { return dir + "/" + rel; }
+    std::string read(const std::string& rel) const {
+        std::ifstream f(path(rel), std::ios::binary);
+        if (!f) return "<missing>";
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+    bool exists(const std::string& rel) const {
+        struct stat st;
+        return stat(path(rel).c_str(), &st) == 0;
+    }
+    void put(const std::string& rel, const std::string& text) const {
+        std::ofstream f(path(rel), std::ios::binary);
+        f << text;
+    }
+    // Runs canopy with the script; returns its exit status.
+    int run(const std::string& script, long steps, const std::string& extra = "") {
+        put("script.txt", script);
+        std::string cmd = "cd '" + dir + "' && '" CANOPY_BUILD_DIR "/canopy' --headless --root '" + dir +
+                          "' --script script.txt --steps " + std::to_string(steps) + " " + extra + " 2> stderr.txt";
+        int rc = std::system(cmd.c_str());
+        errText = read("stderr.txt");
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    std::string screenIn(const std::string& rel) const {
+        std::string d = read(rel);
+        size_t p = d.find("screen ");
+        if (p != 0) return "<no dump>";
+        return d.substr(7, d.find('\n') - 7);
+    }
+    // Nothing went wrong: the log is opened only for a first message, and no
+    // message box (a missing image, say) was shown.
+    void expectCleanLog() const {
+        EXPECT_FALSE(exists("gerr.log")) << read("gerr.log");
+        EXPECT_EQ(errText.find("[message box]"), std::string::npos) << errText;
+    }
+};
+
+// First start: loading page, main menu, the name entry it opens by itself, a
+// name typed on the on-screen keyboard, the menu with that name, Escape,
+// "yes", the end screen; the program ends by itself and leaves its settings
+// and the new profile behind.
+TEST_F(Replay, FirstStartThroughTheMenusToTheEnd) {
+    std::string s =
+        "5 dump d0.txt\n"
+        "10 tap 160 120\n"   // the loading page: on to the menu
+        "85 dump d1.txt\n"
+        "90 tap 240 113\n"   // k
+        "92 tap 200 113\n"   // i
+        "94 tap 280 113\n"   // m
+        "96 tap 160 201\n"   // ok
+        "140 dump d2.txt\n"
+        "140 shot menu.png\n"
+        "150 key escape\n"
+        "155 dump d3.txt\n"
+        "160 tap 110 161\n"  // "yes"
+        "165 dump d4.txt\n"
+        "3000 dump never.txt\n";
+    ASSERT_EQ(run(s, 4000), 0) << errText;
+    EXPECT_EQ(screenIn("d0.txt"), "LoadingPage");
+    EXPECT_EQ(screenIn("d1.txt"), "NameEntryPage");
+    EXPECT_EQ(screenIn("d2.txt"), "MainMenu");
+    EXPECT_EQ(screenIn("d3.txt"), "ExitDialog");
+    EXPECT_EQ(screenIn("d4.txt"), "EndScreen");
+    EXPECT_FALSE(exists("never.txt"));
+    EXPECT_GT(read("menu.png").size(), 1000u);
+    std::string ini = read("game.ini");
+    for (const char* key : {"FlagScreen=0", "x=0", "y=0", "xs=640", "ys=480"})
+        EXPECT_NE(ini.find(key), std::string::npos) << key << " in\n" << ini;
+    std::string prof = read("profiles.ini");
+    EXPECT_NE(prof.find("num_user=1"), std::string::npos) << prof;
+    EXPECT_NE(prof.find("name=kim"), std::string::npos) << prof;
+    expectCleanLog();
+}
+
+// A portrait device: the picture turns, the saved flags say so, and taps aimed
+// at back-buffer points still hit their buttons.
+TEST_F(Replay, PortraitScreenTurnsThePicture) {
+    put("game.ini", "[main]\nname=canopy-portrait\n");
+    put("profiles.ini", kOnePlayer);
+    std::string s = "10 tap 160 120\n50 tap 160 83\n90 dump d1.txt\n90 shot start.png\n";
+    ASSERT_EQ(run(s, 91, "--screen 240x320"), 0) << errText;
+    EXPECT_EQ(screenIn("d1.txt"), "StartPage");
+    EXPECT_NE(read("game.ini").find("FlagScreen=3"), std::string::npos) << read("game.ini");
+    EXPECT_NE(read("game.ini").find("name=canopy-portrait"), std::string::npos);
+    expectCleanLog();
+}
+
+// A configured full-screen clockwise turn survives on a portrait screen.
+TEST_F(Replay, ConfiguredTurnSurvivesWhenTheScreenAgrees) {
+    put("game.ini", "[main]\nFlagScreen=5\n");
+    put("profiles.ini", kOnePlayer);
+    ASSERT_EQ(run("10 tap 160 120\n50 tap 160 83\n90 dump d1.txt\n", 91, "--screen 240x320"), 0) << errText;
+    EXPECT_EQ(screenIn("d1.txt"), "StartPage");
+    EXPECT_NE(read("game.ini").find("FlagScreen=5"), std::string::npos) << read("game.ini");
+}
+
+// A saved classic game continued from the start page, lost with a typed word
+// that reaches the board through the host window's character history; the
+// game-over page's "ok" enters the score in the high-score table, clears the
+// progress and goes back to the main menu.
+TEST_F(Replay, LostGameScoresAndClearsTheProgress) {
+    put("profiles.ini", std::string(kOnePlayer) + "level00=3\nscores00=4321\n");
+    std::string s =
+        "10 tap 160 120\n"
+        "50 tap 160 83\n"    // start
+        "95 tap 160 61\n"    // classic
+        "100 key left\n"     // "yes": continue
+        "104 key enter\n"
+        "200 dump d1.txt\n"
+        "200 shot board.png\n"
+        "205 type zqloseit\n"
+        "215 dump d2.txt\n"
+        "460 dump d3.txt\n"
+        "470 key enter\n"    // "ok"
+        "520 dump d4.txt\n";
+    ASSERT_EQ(run(s, 521), 0) << errText;
+    std::string d1 = read("d1.txt"), d2 = read("d2.txt");
+    EXPECT_EQ(screenIn("d1.txt"), "GameWnd");
+    EXPECT_NE(d1.find("level 3\nscore 4321\n"), std::string::npos) << d1;
+    EXPECT_EQ(d1.find("state 24\n"), std::string::npos) << d1;
+    EXPECT_NE(d2.find("state 24\n"), std::string::npos) << d2;  // the pause before game over
+    EXPECT_EQ(screenIn("d3.txt"), "GameOverPage");
+    EXPECT_EQ(screenIn("d4.txt"), "MainMenu");
+    EXPECT_GT(read("board.png").size(), 1000u);
+    std::string hs = read("highscore.dat");
+    ASSERT_EQ(hs.size(), 960u);
+    EXPECT_EQ(hs.substr(0, 6), std::string("Robin\0", 6));
+    EXPECT_EQ((unsigned char)hs[720] | (unsigned char)hs[721] << 8, 4321);
+    std::string prof = read("profiles.ini");
+    EXPECT_NE(prof.find("level00=0"), std::string::npos) << prof;
+    EXPECT_NE(prof.find("scores00=0"), std::string::npos) << prof;
+    expectCleanLog();
+}
+
+// A new game won with a typed word: the level-complete page, then the
+// level-up page, whose "next" starts level index 1 (level 2 on screen) and
+// whose arrival saved the progress.
+TEST_F(Replay, WonLevelLeadsToTheNextLevel) {
+    put("profiles.ini", kOnePlayer);
+    std::string s =
+        "10 tap 160 120\n"
+        "50 tap 160 83\n"
+        "95 tap 160 61\n"
+        "200 type zqskip\n"
+        "260 dump d1.txt\n"
+        "400 dump d2.txt\n"
+        "410 key enter\n"    // "next"
+        "460 dump d3.txt\n";
+    ASSERT_EQ(run(s, 461), 0) << errText;
+    EXPECT_EQ(screenIn("d1.txt"), "LevelCompletePage");
+    EXPECT_EQ(screenIn("d2.txt"), "LevelUpPage");
+    EXPECT_EQ(screenIn("d3.txt"), "GameWnd");
+    EXPECT_NE(read("d3.txt").find("level 1\n"), std::string::npos) << read("d3.txt");
+    std::string prof = read("profiles.ini");
+    EXPECT_NE(prof.find("level00=1"), std::string::npos) << prof;
+    EXPECT_NE(prof.find("started=41"), std::string::npos) << prof;
+    expectCleanLog();
+}
+
+}  // namespace
