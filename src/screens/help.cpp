@@ -83,9 +83,10 @@ ScorePage::ScorePage(int page) {
     for (int column = 0; column < 2; ++column) {
         int table = page + 3 * column;  // left: swap, right: block turn
         for (int r = 0; r < HISCORE_ENTRIES; ++r) {
-            ieWnd* nameCell = AddControl(new (std::nothrow) ieSprite(), f, kCells[column][0], WND_IGNORE, 0,
+            // Colour band 1: the game font's light band, for the dark panel.
+            ieWnd* nameCell = AddControl(new (std::nothrow) ieSprite(), f, kCells[column][0], WND_IGNORE, 1,
                                          SCREEN_FONT_GAME);
-            ieWnd* scoreCell = AddControl(new (std::nothrow) ieSprite(), f, kCells[column][1], WND_IGNORE, 0,
+            ieWnd* scoreCell = AddControl(new (std::nothrow) ieSprite(), f, kCells[column][1], WND_IGNORE, 1,
                                           SCREEN_FONT_GAME);
             for (ieWnd* c : {nameCell, scoreCell})
                 if (c) {

@@ -161,8 +161,9 @@ LevelUpPage::LevelUpPage(GameWnd* b)
                 grReleaseSprite(bonus->images[0]);
                 bonus->images[0] = im;
             }
-            intervu1 = AddControl(new (std::nothrow) ieSprite(), layout, "intervu1", WND_IGNORE, 0, SCREEN_FONT_MENU);
-            intervu2 = AddControl(new (std::nothrow) ieSprite(), layout, "intervu2", WND_IGNORE, 0, SCREEN_FONT_MENU);
+            // Band 1 reads on the dark panel in either font.
+            intervu1 = AddControl(new (std::nothrow) ieSprite(), layout, "intervu1", WND_IGNORE, 1, SCREEN_FONT_MENU);
+            intervu2 = AddControl(new (std::nothrow) ieSprite(), layout, "intervu2", WND_IGNORE, 1, SCREEN_FONT_MENU);
             if (intervu1) intervu1->SetText(g.bonusText(b, 0));
             if (intervu2) intervu2->SetText(g.bonusText(b, 1));
         }

@@ -87,7 +87,7 @@ NameEntryPage::NameEntryPage() : edit(nullptr), confirmed(0) {
     const char* f = kNameLayout;
     Load(f, "main");
     AddControl(new (std::nothrow) ieButton(), f, "ok", WND_NORMAL, 0, SCREEN_FONT_MENU);
-    AddControl(new (std::nothrow) ieSprite(), f, "line1", WND_IGNORE, 0, SCREEN_FONT_MENU);
+    AddControl(new (std::nothrow) ieSprite(), f, "line1", WND_IGNORE, 3, SCREEN_FONT_MENU);  // the title
     AddControl(new (std::nothrow) ieSprite(), f, "plate", WND_IGNORE, 0, SCREEN_FONT_MENU);
     edit = (ieEdit*)AddControl(new (std::nothrow) ieEdit(), f, "edit", WND_NORMAL, 0, SCREEN_FONT_MENU);
     if (edit) edit->SetText("");
