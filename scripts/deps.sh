@@ -6,7 +6,7 @@ PKGS=(
   build-essential cmake pkg-config git
   libsdl2-dev zlib1g-dev libjpeg62-turbo-dev libvorbisidec-dev libpng-dev
   libgtest-dev googletest libbenchmark-dev
-  libvorbis-dev libogg-dev libcairo2-dev libfreetype-dev fonts-dejavu-core
+  libvorbis-dev libogg-dev libcairo2-dev libpixman-1-dev libfreetype-dev fonts-dejavu-core
   clang libclang-rt-14-dev
 )
 missing=()

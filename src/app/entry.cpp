@@ -107,6 +107,11 @@ int canopyMain(int argc, char** argv) {
         int rc = parseArgs(argc, argv, &o);
         if (rc >= 0) return rc;
         hostSetOptions(o);
+        // A second start brings the running game forward instead.
+        if (hostWindowFind("game", "Canopy")) {
+            hostWindowRaiseOther("game", "Canopy");
+            return 0;
+        }
         mathInit();
         timeInit();
         if (!hostWindowCreate("game", "Canopy", 0, 0, o.screenW, o.screenH, !o.fullscreen)) return 1;

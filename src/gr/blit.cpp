@@ -98,6 +98,10 @@ bool planAxis(Axis& ax, int x, int len, bool mirrored, int s, int64_t step, int 
     if (lim <= 0) return false;
     if (step == 0) {
         if (src < 0 || src >= lim) return false;
+    } else if (step == 0x10000) {
+        // One source pixel per destination pixel: no division needed.
+        if (src < 0) kLo = -src;
+        if ((int64_t)lim - src < kHi) kHi = (int64_t)lim - src;
     } else {
         if (src < 0) kLo = ((-src << 16) + step - 1) / step;
         int64_t room = (int64_t)lim - src;
@@ -122,7 +126,7 @@ void drawRows(const grSprite* s, int frameRow, const Axis& ax, const Axis& ay, c
     grSprite* t = grTarget;
     using T = typename Src::T;
     const uint16_t* pal = s->palette;
-    const bool unit = ax.step == 0x10000;
+    const bool unit = ax.step == 0x10000;  // then frac is 0
     uint32_t posY = ay.frac;
     for (int j = 0; j < ay.n; j++, posY += ay.step) {
         int sy = frameRow + ay.base + (int)(posY >> 16);
@@ -130,16 +134,13 @@ void drawRows(const grSprite* s, int frameRow, const Axis& ax, const Axis& ay, c
         uint16_t* d = (uint16_t*)(t->pixels + (size_t)dy * t->pitch) + ax.first;
         const T* src = (const T*)(s->pixels + (size_t)sy * s->pitch) + ax.base;
         const uint8_t* a = s->alpha ? s->alpha + (size_t)sy * s->width + ax.base : nullptr;
-        if (unit) {
-            if (ax.rev)
-                pxRowRev<Src>(d, src, a, pal, ax.n, op);
-            else
-                pxRow<Src>(d, src, a, pal, ax.n, op);
+        if (unit && !ax.rev && std::is_same<Src, pxDirect>::value) {
+            pxRow<Src>(d, src, a, pal, ax.n, op);
+        } else if (ax.rev) {
+            // Mirrored, scaled or palette rows gather first.
+            pxRowStep<Src, true>(d, src, a, pal, ax.n, ax.frac, ax.step, op);
         } else {
-            if (ax.rev)
-                pxRowStep<Src, true>(d, src, a, pal, ax.n, ax.frac, ax.step, op);
-            else
-                pxRowStep<Src, false>(d, src, a, pal, ax.n, ax.frac, ax.step, op);
+            pxRowStep<Src, false>(d, src, a, pal, ax.n, ax.frac, ax.step, op);
         }
     }
 }
@@ -173,7 +174,8 @@ void drawSprite(uint32_t mode, Path path, int x, int y, int w, int h, const grSp
     if (w == 0 || h == 0 || sw <= 0 || sh <= 0) return;
 
     int aw = w < 0 ? -w : w, ah = h < 0 ? -h : h;
-    int64_t stepX = ((int64_t)sw << 16) / aw, stepY = ((int64_t)sh << 16) / ah;
+    int64_t stepX = sw == aw ? 0x10000 : ((int64_t)sw << 16) / aw;
+    int64_t stepY = sh == ah ? 0x10000 : ((int64_t)sh << 16) / ah;
 
     // The frame's rows, cut to what the sprite really holds.
     int frame = grSpriteFrame(s, t);

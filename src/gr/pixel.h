@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 // Sources: direct RGB565 words or palette indices.
 struct pxDirect {
@@ -20,26 +21,30 @@ struct pxIndexed {
 // them again, so a lowering channel may set the lowest bit of the one above.
 // Computed on channel values: the bits kept are bits 8.. of (sc - dc) * a,
 // which fits in 16 bits, so the compiler can use 16-bit lanes.
-inline uint16_t pxBlend(uint16_t s, uint16_t d, unsigned a) {
+inline uint16_t pxBlend(uint16_t s, uint16_t d, uint16_t a) {
+    // |(sc - dc) * a| <= 63 * 255 fits in 16 bits: narrow before shifting.
     int16_t sa = (int16_t)a;
-    uint16_t dr = d >> 11, dg = (d >> 5) & 63, db = d & 31;
-    uint16_t r = (uint16_t)(((int16_t)((s >> 11) - dr) * sa) >> 8) & 31;
-    uint16_t g = (uint16_t)(((int16_t)(((s >> 5) & 63) - dg) * sa) >> 8) & 63;
-    uint16_t b = (uint16_t)(((int16_t)((s & 31) - db) * sa) >> 8) & 31;
+    int16_t dr = (int16_t)(d >> 11), dg = (int16_t)((d >> 5) & 63), db = (int16_t)(d & 31);
+    int16_t pr = (int16_t)((int16_t)((s >> 11) - dr) * sa);
+    int16_t pg = (int16_t)((int16_t)(((s >> 5) & 63) - dg) * sa);
+    int16_t pb = (int16_t)((int16_t)((s & 31) - db) * sa);
+    uint16_t r = (uint16_t)((int16_t)(pr >> 8) & 31);
+    uint16_t g = (uint16_t)((int16_t)(pg >> 8) & 63);
+    uint16_t b = (uint16_t)((int16_t)(pb >> 8) & 31);
     return (uint16_t)((dr + r) << 11 | (dg + g) << 5 | (db + b));
 }
 
 struct pxCopy {
     static constexpr bool alpha = false;
-    uint16_t operator()(uint16_t s, uint16_t, unsigned) const { return s; }
+    uint16_t operator()(uint16_t s, uint16_t, uint16_t) const { return s; }
 };
 struct pxCopyKey {
     static constexpr bool alpha = false;
-    uint16_t operator()(uint16_t s, uint16_t d, unsigned) const { return s ? s : d; }
+    uint16_t operator()(uint16_t s, uint16_t d, uint16_t) const { return s ? s : d; }
 };
 struct pxAdd {
     static constexpr bool alpha = false;
-    uint16_t operator()(uint16_t s, uint16_t d, unsigned) const {
+    uint16_t operator()(uint16_t s, uint16_t d, uint16_t) const {
         // Adding black changes nothing, so 0 needs no test of its own.
         uint16_t r = (uint16_t)((s >> 11) + (d >> 11));
         uint16_t g = (uint16_t)(((s >> 5) & 63) + ((d >> 5) & 63));
@@ -52,9 +57,9 @@ struct pxAdd {
 };
 struct pxAlpha {
     static constexpr bool alpha = true;
-    unsigned above;  // copy when alpha is greater than this
-    explicit pxAlpha(unsigned copyAbove) : above(copyAbove) {}
-    uint16_t operator()(uint16_t s, uint16_t d, unsigned a) const {
+    uint16_t above;  // copy when alpha is greater than this
+    explicit pxAlpha(unsigned copyAbove) : above((uint16_t)copyAbove) {}
+    uint16_t operator()(uint16_t s, uint16_t d, uint16_t a) const {
         uint16_t m = pxBlend(s, d, a);
         m = a > above ? s : m;
         return a <= 15 ? d : m;
@@ -80,26 +85,59 @@ inline void pxRow<pxDirect, pxCopy>(uint16_t* __restrict d, const uint16_t* __re
     std::memcpy(d, s, (size_t)n * 2);
 }
 
-// Destination walked backwards (mirrored axis).
-template <class Src, class Op>
-inline void pxRowRev(uint16_t* __restrict d, const typename Src::T* __restrict s, const uint8_t* __restrict a,
-                     const uint16_t* __restrict pal, int n, const Op& op) {
-    uint16_t* e = d - (n - 1);  // lowest destination address
+// Direct source walked forwards, destination backwards from d (a mirrored
+// axis). Reversing 16-bit words vectorises on plain SSE2, reversing the alpha
+// bytes does not; so alpha rows turn the destination around in a buffer,
+// run the forward loop on it and turn it back.
+enum { PX_CHUNK = 256 };
+
+template <class Op>
+inline void pxRowRev(uint16_t* __restrict d, const uint16_t* __restrict s, const uint8_t* __restrict a, int n,
+                     const Op& op) {
     if constexpr (Op::alpha) {
-        for (int i = 0; i < n; i++) e[n - 1 - i] = op(Src::get(s, i, pal), e[n - 1 - i], a[i]);
+        uint16_t t[PX_CHUNK];
+        for (int i0 = 0; i0 < n; i0 += PX_CHUNK) {
+            int m = n - i0 < PX_CHUNK ? n - i0 : PX_CHUNK;
+            uint16_t* lo = d - i0 - (m - 1);
+            for (int j = 0; j < m; j++) t[j] = lo[m - 1 - j];
+            pxRow<pxDirect>(t, s + i0, a + i0, nullptr, m, op);
+            for (int j = 0; j < m; j++) lo[m - 1 - j] = t[j];
+        }
     } else {
-        for (int i = 0; i < n; i++) e[n - 1 - i] = op(Src::get(s, i, pal), e[n - 1 - i], 0);
+        uint16_t* lo = d - (n - 1);
+        for (int i = 0; i < n; i++) lo[n - 1 - i] = op(s[i], lo[n - 1 - i], 0);
     }
 }
 
-// Scaled rows: 16.16 source position.
+// Rows that need a gather (scaled, or through a palette): the source pixels
+// and alpha are first fetched in the order they are visited into a small
+// buffer, then the straight loops above do the arithmetic, so that part still
+// vectorises. A plain forward copy gathers straight into the destination.
 template <class Src, bool Rev, class Op>
 inline void pxRowStep(uint16_t* __restrict d, const typename Src::T* __restrict s, const uint8_t* __restrict a,
                       const uint16_t* __restrict pal, int n, uint32_t pos, uint32_t step, const Op& op) {
-    for (int i = 0; i < n; i++, pos += step) {
-        uint32_t k = pos >> 16;
-        uint16_t& dd = Rev ? d[-i] : d[i];
-        dd = op(Src::get(s, k, pal), dd, Op::alpha ? a[k] : 0u);
+    if constexpr (std::is_same<Op, pxCopy>::value && !Rev) {
+        for (int i = 0; i < n; i++, pos += step) d[i] = Src::get(s, pos >> 16, pal);
+        return;
+    }
+    if constexpr (Rev && std::is_same<Src, pxDirect>::value) {
+        if (step == 0x10000) {
+            pxRowRev(d, s + (pos >> 16), Op::alpha ? a + (pos >> 16) : nullptr, n, op);
+            return;
+        }
+    }
+    uint16_t px[PX_CHUNK];
+    uint8_t al[PX_CHUNK];
+    for (int i0 = 0; i0 < n; i0 += PX_CHUNK) {
+        int m = n - i0 < PX_CHUNK ? n - i0 : PX_CHUNK;
+        for (int j = 0; j < m; j++, pos += step) {
+            px[j] = Src::get(s, pos >> 16, pal);
+            if constexpr (Op::alpha) al[j] = a[pos >> 16];
+        }
+        if (Rev)
+            pxRowRev(d - i0, px, al, m, op);
+        else
+            pxRow<pxDirect>(d + i0, px, al, nullptr, m, op);
     }
 }
 

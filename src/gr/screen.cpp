@@ -70,14 +70,17 @@ int grScreenFlags(int width, int height) {
 // Turned and doubled copies into the bottom-up turn surface. Memory row r of a
 // surface sh rows high is screen row sh - 1 - r.
 
+// Turned copies walk bands of TILE source rows, so that each column write
+// fills a run of TILE pixels instead of touching a new cache line per pixel.
+enum { TILE = 16 };
+
 void grTurnCopy(int mode, const uint16_t* src, int W, int H, int srcPitch, uint16_t* dst) {
     const int sp = srcPitch / 2;  // source pitch in pixels
     switch (mode) {
     case 1: {
-        // (x, y) -> screen (y, W-1-x): memory row x, column y. Rows of eight
-        // source lines at a time keep the column writes within a few cache lines.
-        for (int y0 = 0; y0 < H; y0 += 8) {
-            int ny = H - y0 < 8 ? H - y0 : 8;
+        // (x, y) -> screen (y, W-1-x): memory row x, column y.
+        for (int y0 = 0; y0 < H; y0 += TILE) {
+            int ny = H - y0 < TILE ? H - y0 : TILE;
             for (int x = 0; x < W; x++) {
                 uint16_t* d = dst + (size_t)x * H + y0;
                 const uint16_t* s = src + (size_t)y0 * sp + x;
@@ -88,8 +91,8 @@ void grTurnCopy(int mode, const uint16_t* src, int W, int H, int srcPitch, uint1
     }
     case 2: {
         // (x, y) -> screen (H-1-y, x): memory row W-1-x, column H-1-y.
-        for (int y0 = 0; y0 < H; y0 += 8) {
-            int ny = H - y0 < 8 ? H - y0 : 8;
+        for (int y0 = 0; y0 < H; y0 += TILE) {
+            int ny = H - y0 < TILE ? H - y0 : TILE;
             for (int x = 0; x < W; x++) {
                 uint16_t* d = dst + (size_t)(W - 1 - x) * H + (H - 1 - y0);
                 const uint16_t* s = src + (size_t)y0 * sp + x;
@@ -117,19 +120,19 @@ void grTurnCopy(int mode, const uint16_t* src, int W, int H, int srcPitch, uint1
         // mode 5: (x, y) -> block at screen (2(H-1-y), 2x): memory rows
         // 2W-1-2x and 2W-2-2x, columns from the right.
         const int dw = 2 * H;
-        for (int y0 = 0; y0 < H; y0 += 8) {
-            int ny = H - y0 < 8 ? H - y0 : 8;
+        for (int y0 = 0; y0 < H; y0 += TILE) {
+            int ny = H - y0 < TILE ? H - y0 : TILE;
             for (int x = 0; x < W; x++) {
                 const uint16_t* s = src + (size_t)y0 * sp + x;
                 int row = mode == 4 ? 2 * x : 2 * W - 2 - 2 * x;
-                uint32_t* d = (uint32_t*)(dst + (size_t)row * dw);
+                uint32_t* d0 = (uint32_t*)(dst + (size_t)row * dw);
+                uint32_t* d1 = (uint32_t*)(dst + (size_t)(row + 1) * dw);
                 if (mode == 4) {
-                    for (int k = 0; k < ny; k++) d[y0 + k] = (uint32_t)s[(size_t)k * sp] * 0x10001u;
+                    for (int k = 0; k < ny; k++) d0[y0 + k] = d1[y0 + k] = (uint32_t)s[(size_t)k * sp] * 0x10001u;
                 } else {
-                    for (int k = 0; k < ny; k++) d[H - 1 - y0 - k] = (uint32_t)s[(size_t)k * sp] * 0x10001u;
+                    for (int k = 0; k < ny; k++)
+                        d0[H - 1 - y0 - k] = d1[H - 1 - y0 - k] = (uint32_t)s[(size_t)k * sp] * 0x10001u;
                 }
-                std::memcpy(dst + (size_t)(row + 1) * dw + 2 * (mode == 4 ? y0 : H - y0 - ny),
-                            (uint16_t*)d + 2 * (mode == 4 ? y0 : H - y0 - ny), (size_t)ny * 4);
             }
         }
         break;

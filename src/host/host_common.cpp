@@ -1,7 +1,6 @@
 // Host services shared by the SDL and headless hosts: options, clock, program
 // path and message boxes.
 #include "host/host.h"
-#include "host/host_internal.h"
 #include <SDL.h>
 #include <climits>
 #include <cstdio>
@@ -40,14 +39,11 @@ int hostScreenWidth() { return options.screenW; }
 int hostScreenHeight() { return options.screenH; }
 
 int hostMessageBox(const char* text, const char* caption, int flags) {
-    (void)flags;
-    SDL_Window* w = hostSdlWindow();
-    if (options.headless || !w) {
-        std::fprintf(stderr, "[message box] %s: %s\n", caption ? caption : "", text ? text : "");
-        if (options.headless) return 1;
-    }
-    // No owner window, as the game asks; SDL still blocks until OK.
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption ? caption : "", text ? text : "", nullptr) != 0)
-        std::fprintf(stderr, "[message box] %s: %s\n", caption ? caption : "", text ? text : "");
+    (void)flags;  // the game only ever asks for one OK button
+    if (!text) text = "";
+    if (!caption) caption = "";
+    // Replays never block on a box: it goes to stderr.
+    if (options.headless || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr) != 0)
+        std::fprintf(stderr, "[message box] %s: %s\n", caption, text);
     return 1;
 }

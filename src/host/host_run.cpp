@@ -175,10 +175,7 @@ int hostRun(hostWndProc proc) {
             break;
         }
         if (quitting) break;
-        if (o.headless) {
-            hostClockAdvance(25);
-            hostWaveTick();
-        } else {
+        if (!o.headless) {
             uint32_t now = hostTicks();
             if ((int32_t)(due - now) > 0) {
                 hostPumpEvents(due - now);
@@ -189,6 +186,12 @@ int hostRun(hostWndProc proc) {
         }
         hostDeliver(HOST_MSG_TIMER, 1, 0);
         steps++;
+        if (o.headless) {
+            // The virtual clock moves between ticks, so the first tick sees no
+            // elapsed time and every tick runs exactly one 25 ms update step.
+            hostClockAdvance(25);
+            hostWaveTick();
+        }
     }
     posted.clear();
     runProc = nullptr;

@@ -1,5 +1,10 @@
 #include "res/packfmt.h"
+#include "res/file.h"
+#include <algorithm>
 #include <cstring>
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 // A name without its zero byte within this many bytes is skipped unread.
@@ -79,4 +84,65 @@ std::vector<uint8_t> packZ(const void* data, size_t n) {
     compress2(out.data() + 16, &cap, (const Bytef*)data, (uLong)n, Z_BEST_COMPRESSION);
     out.resize(16 + cap);
     return out;
+}
+
+static bool readWhole(const std::string& path, std::vector<uint8_t>& out) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    out.clear();
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+static bool collect(const std::string& root, const std::string& rel, std::vector<std::string>& out) {
+    DIR* d = opendir((root + (rel.empty() ? "" : "/" + rel)).c_str());
+    if (!d) return false;
+    while (dirent* e = readdir(d)) {
+        std::string n = e->d_name;
+        if (n == "." || n == "..") continue;
+        std::string r = rel.empty() ? n : rel + "/" + n;
+        struct stat st;
+        if (stat((root + "/" + r).c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) collect(root, r, out);
+        else if (S_ISREG(st.st_mode)) out.push_back(r);
+    }
+    closedir(d);
+    return true;
+}
+
+bool packBuildFolder(const std::string& dir, const std::vector<std::string>& zPatterns, int format,
+                     std::vector<uint8_t>* out, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (format < 1 || format > 255) return fail("format must be 1 to 255");
+    std::vector<std::string> files;
+    if (!collect(dir, "", files)) return fail("cannot read the folder " + dir);
+    std::sort(files.begin(), files.end());  // the same folder always gives the same pack
+    if (files.size() > FILE_MAX_ENTRIES)
+        return fail(std::to_string(files.size()) + " files, the game reads at most " + std::to_string(FILE_MAX_ENTRIES) + " entries");
+    std::vector<packItem> items;
+    for (const std::string& rel : files) {
+        packItem it;
+        if (!readWhole(dir + "/" + rel, it.data)) return fail("cannot read " + dir + "/" + rel);
+        it.name = rel;
+        for (const std::string& p : zPatterns)
+            if (fnmatch(p.c_str(), rel.c_str(), 0) == 0) {
+                it.data = packZ(it.data.data(), it.data.size());
+                it.name += ".zz";
+                break;
+            }
+        if (it.name.size() >= FILE_NAME_LEN)
+            return fail("entry name longer than " + std::to_string(FILE_NAME_LEN - 1) + " characters: " + it.name);
+        items.push_back(std::move(it));
+    }
+    *out = packBuild(items, format);
+    if (out->size() > FILE_MAX_LENGTH)
+        return fail("the pack would be " + std::to_string(out->size()) + " bytes; the game reads packs below 16 MiB");
+    return true;
 }

@@ -36,3 +36,10 @@ struct packItem {
 std::vector<uint8_t> packBuild(const std::vector<packItem>& items, int format);
 // The z-format block for data (best compression).
 std::vector<uint8_t> packZ(const void* data, size_t n);
+// A pack of every file under dir, named by its path relative to dir, sorted by
+// name; files whose relative path matches one of the shell patterns are stored
+// compressed as NAME.zz. Refuses (false, reason in *error) what the game's
+// tables could not hold: names over 43 characters, over 400 entries, packs of
+// 16 MiB or more.
+bool packBuildFolder(const std::string& dir, const std::vector<std::string>& zPatterns, int format,
+                     std::vector<uint8_t>* out, std::string* error);

@@ -22,7 +22,13 @@ static float defaultVolume() {
     return v;
 }
 
-static void copyCut(char* dst, size_t cap, const char* src) { std::snprintf(dst, cap, "%s", src ? src : ""); }
+// Copies at most cap - 1 characters, reading no further than srcCap bytes (a
+// table entry filled to the brim has no terminating zero).
+static void copyCut(char* dst, size_t cap, const char* src, size_t srcCap = (size_t)-1) {
+    size_t n = src ? strnlen(src, srcCap < cap - 1 ? srcCap : cap - 1) : 0;
+    std::memcpy(dst, src ? src : "", n);
+    dst[n] = 0;
+}
 
 static float volumeFrom(float v) {
     if (std::isnan(v)) return defaultVolume();
@@ -89,7 +95,7 @@ void profSave(ProfileTable* t) {
     for (int i = 0; i < count; ++i) {
         const Profile& p = t->records[i];
         std::snprintf(sec, sizeof sec, "%d", i);
-        copyCut(text, sizeof p.name, p.name);
+        copyCut(text, sizeof text, p.name, sizeof p.name);
         iniSetString(kFile, sec, "name", text);
         iniSetFloat(kFile, sec, "music_volume", p.effectsVolume);
         iniSetFloat(kFile, sec, "sound_volume", p.musicVolume);
@@ -104,7 +110,7 @@ void profSave(ProfileTable* t) {
                 std::snprintf(key, sizeof key, "scores%d%d", a, b);
                 iniSetInt(kFile, sec, key, p.scores[a][b]);
                 std::snprintf(key, sizeof key, "data%d%d", a, b);
-                copyCut(text, sizeof text, p.data[a][b]);
+                copyCut(text, sizeof text, p.data[a][b], sizeof p.data[a][b]);
                 iniSetString(kFile, sec, key, text);
             }
     }
@@ -116,7 +122,7 @@ void profAdd(ProfileTable* t, const char* name) {
     if (t->count < 0) t->count = 0;
     Profile& p = t->records[t->count];
     std::memset(&p, 0, sizeof p);
-    copyCut(p.name, sizeof p.name, name);
+    copyCut(p.name, sizeof p.name, name);  // long names are cut to 11 characters
     p.effectsVolume = volumeSource ? volumeSource(0) : 1.0f;
     p.musicVolume = volumeSource ? volumeSource(1) : 1.0f;
     p.balls = leafSource ? leafSource() : 3;

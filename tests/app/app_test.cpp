@@ -129,3 +129,39 @@ TEST(MathTables, KnownEntries) {
         ASSERT_LE(std::abs(cosTable[j]), 4096);
     }
 }
+
+namespace {
+RecordingRoot* loopRoot;
+std::vector<size_t> stepsPerTick;
+int frameProc(int msg, intptr_t, intptr_t) {
+    if (msg == HOST_MSG_TIMER) {
+        size_t before = loopRoot->updates.size();
+        if (appFrame()) hostPostMessage(HOST_MSG_CLOSE, 0, 0);
+        stepsPerTick.push_back(loopRoot->updates.size() - before);
+    }
+    if (msg == HOST_MSG_DESTROY) hostQuit();
+    return 0;
+}
+}  // namespace
+
+// Headless, every tick runs exactly one update step, so script steps and game
+// steps keep in line. (The first tick runs one from a fresh start; here the
+// accumulator may carry a remainder from the tests above.)
+TEST(HeadlessLoop, OneUpdateStepPerTick) {
+    hostOptions o;
+    o.headless = true;
+    o.steps = 200;
+    hostSetOptions(o);
+    RecordingRoot root;
+    loopRoot = &root;
+    appSetRoot(&root);
+    timeInit();
+    hostWindowCreate("t", "t", 0, 0, 640, 480, true);
+    EXPECT_EQ(hostRun(frameProc), 0);
+    ASSERT_EQ(stepsPerTick.size(), 200u);
+    EXPECT_LE(stepsPerTick[0], 1u);
+    for (size_t i = 1; i < stepsPerTick.size(); ++i) ASSERT_EQ(stepsPerTick[i], 1u) << "tick " << i;
+    EXPECT_EQ(root.draws, 200);
+    appSetRoot(nullptr);
+    hostSetOptions(hostOptions());
+}

@@ -355,3 +355,62 @@ TEST(Colour, ComponentsAreLimited) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Draw, LongScaledRowsAcrossTheGatherBuffer) {
+    // 300 destination pixels from 100 columns, both ways round: the k-th pixel
+    // visited reads column (k * step) >> 16.
+    TestSprite t = numbered(100, 1);
+    const uint32_t step = (100u << 16) / 300;
+    for (int mirror = 0; mirror < 2; mirror++) {
+        Canvas cv(320, 1);
+        grDrawSpriteScaled(10, 0, mirror ? -300 : 300, 1, &t.s, 0, 0, 100, 1, 0);
+        for (int k = 0; k < 300; k++) {
+            int x = mirror ? 10 + 299 - k : 10 + k;
+            ASSERT_EQ(colOf(cv.at(x, 0)), (int)((k * step) >> 16)) << "mirror " << mirror << " k " << k;
+        }
+    }
+}
+
+TEST(Draw, PaletteSpritesDrawLikeTheirDirectTwins) {
+    // Every mode and path, clipped and not: an indexed sprite and the same
+    // picture in direct colour must leave identical screens.
+    appRandom r;
+    std::vector<uint16_t> pal(256);
+    for (int i = 1; i < 256; i++) pal[i] = (uint16_t)(r.next() * 2 + 1);
+    pal[7] = 0;  // a key colour besides index 0
+    TestSprite ind(37, 21), dir(37, 21);
+    for (int y = 0; y < 21; y++)
+        for (int x = 0; x < 37; x++) {
+            int i = r.next() % 12 == 0 ? 7 : r.next() & 255;
+            ind.set(x, y, (uint16_t)i);
+            dir.set(x, y, pal[i]);
+            uint8_t a = (uint8_t)(r.next() & 255);
+            ind.setAlpha(x, y, a);
+            dir.setAlpha(x, y, a);
+        }
+    ind.makeIndexed(pal);
+    ind.keyed(true);
+    dir.keyed(true);
+    struct Draw { int x, y, w, h, sx, sy, sw, sh; } draws[] = {
+        {5, 5, 37, 21, 0, 0, 37, 21},   {-9, -4, 37, 21, 0, 0, 37, 21}, {40, 10, 80, 50, 3, 2, 30, 15},
+        {-20, 30, -90, 40, 0, 0, 37, 21}, {70, -7, 19, -33, 5, 1, 30, 20}, {10, 10, -300, 9, 0, 0, 37, 21},
+    };
+    uint32_t modes[] = {GRMODE_DEFAULT, GRMODE_COPY, GRMODE_ALPHA, GRMODE_ADD};
+    for (uint32_t mode : modes)
+        for (auto& d : draws) {
+            Canvas a(96, 64, 0x7BEF);
+            grDrawSpriteEx(mode, d.x, d.y, d.w, d.h, &ind.s, d.sx, d.sy, d.sw, d.sh, 0);
+            grDrawSpriteRect(d.x, d.y, d.w < 0 ? -20 : 20, 9, &ind.s, d.sx, d.sy, 0);
+            Canvas b(96, 64, 0x7BEF);
+            grDrawSpriteEx(mode, d.x, d.y, d.w, d.h, &dir.s, d.sx, d.sy, d.sw, d.sh, 0);
+            grDrawSpriteRect(d.x, d.y, d.w < 0 ? -20 : 20, 9, &dir.s, d.sx, d.sy, 0);
+            ASSERT_EQ(a.px, b.px) << std::hex << mode << std::dec << " draw at " << d.x << "," << d.y;
+            int changed = 0;
+            for (uint16_t v : a.px) changed += v != 0x7BEF;
+            EXPECT_GT(changed, 0);
+        }
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
+#include <atomic>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -237,4 +239,63 @@ TEST(Input, KeysAndTextTranslate) {
     int n = hostLatin1FromUtf8("a\xc3\xa9\xe2\x82\xac" "b\xc3", out, sizeof out);  // a, e-acute, euro sign, b, cut sequence
     EXPECT_EQ(std::string(out, (size_t)n), "a\xe9" "b");
     EXPECT_EQ(hostLatin1FromUtf8("abc", out, 2), 2);
+}
+
+namespace {
+std::atomic<int> sdlDone;
+std::atomic<bool> onOtherThread;
+std::thread::id mainThread;
+void sdlWaveDone(void*) {
+    if (std::this_thread::get_id() != mainThread) onOtherThread = true;
+    if (++sdlDone < 8) {
+        int16_t buf[256] = {};
+        hostWaveQueue(buf, 256);  // refill from the callback, as the mixer does
+    }
+}
+}  // namespace
+
+// The real device, on SDL's silent driver: each queued buffer that finishes
+// playing calls back on the audio thread.
+TEST(Wave, SdlDeviceCallsBackOnItsThreadPerBuffer) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    hostSetOptions(hostOptions());
+    mainThread = std::this_thread::get_id();
+    sdlDone = 0;
+    onOtherThread = false;
+    if (!hostWaveOpen(22050, 1, 16, sdlWaveDone, nullptr)) GTEST_SKIP() << "no SDL audio driver: " << SDL_GetError();
+    int16_t buf[256] = {};
+    hostWaveQueue(buf, 256);
+    hostWaveQueue(buf, 256);
+    for (int i = 0; i < 300 && sdlDone < 9; ++i) SDL_Delay(10);
+    hostWaveClose();
+    EXPECT_EQ(sdlDone.load(), 9);  // two queued, seven refills: nothing more once the queue ran dry
+    EXPECT_TRUE(onOtherThread.load());
+}
+
+// A second start finds the first through its window name; replays never do.
+TEST(Window, SecondInstanceFindsTheFirst) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    hostOptions o;
+    o.scale = 1;
+    hostSetOptions(o);
+    if (!hostWindowCreate("cls", "Instance test", 0, 0, 640, 480, true)) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    EXPECT_TRUE(hostWindowFind("cls", "Instance test"));
+    EXPECT_FALSE(hostWindowFind("cls", "Another name"));
+    hostWindowRaiseOther("cls", "Instance test");
+    int x, y, w, h;
+    hostWindowGetRect(&x, &y, &w, &h);
+    EXPECT_EQ(w, 640);
+    uint16_t* px = nullptr;
+    hostBitmap* b = hostBitmapCreate(320, 240, true, &px);
+    ASSERT_NE(b, nullptr);
+    px[0] = 0xF800;
+    hostStretchBlit(b, 320, 240, 640, 480);
+    hostBitmapDelete(b);
+    hostPumpEvents(1);  // answers the knock
+    hostWindowDestroy();
+    EXPECT_FALSE(hostWindowFind("cls", "Instance test"));
+    o.headless = true;
+    hostSetOptions(o);
+    EXPECT_FALSE(hostWindowFind("cls", "Instance test"));
+    hostSetOptions(hostOptions());
 }

@@ -309,3 +309,34 @@ TEST_F(Pack, LogStartsWithTheBannerOnFirstMessage) {
     l = log();
     EXPECT_EQ(l.substr(l.find('\n') + 1), std::string(4095, 'x'));
 }
+
+TEST_F(Pack, FolderPacksAreReadBackByTheGame) {
+    std::string layout = "[main]\r\nx=1\r\n";
+    put("src/data/ini/first.ini", layout);
+    put("src/data/b.bin", std::string("\0\1\2", 3));
+    put("src/data/a.txt", "plain");
+    std::vector<uint8_t> pk;
+    std::string err;
+    ASSERT_TRUE(packBuildFolder(path("src"), {"data/ini/*"}, 2, &pk, &err)) << err;
+    put("data/base.pk", pk);
+    FILE* f = std::fopen(path("data/base.pk").c_str(), "rb");
+    std::vector<std::string> names;
+    EXPECT_EQ(packWalk(f, (uint32_t)pk.size(), [&](const packDirEntry& e) {
+        names.push_back(e.name);
+        EXPECT_EQ(e.offset % 2, 0u);
+    }, nullptr), 2);
+    std::fclose(f);
+    EXPECT_EQ(names, (std::vector<std::string>{"data/a.txt", "data/b.bin", "data/ini/first.ini.zz"}));
+    ASSERT_EQ(fileOpenPack("data/base.pk"), 1);
+    EXPECT_EQ(load("data/ini/first.ini"), layout);
+    EXPECT_EQ(load("data/b.bin"), std::string("\0\1\2", 3));
+    EXPECT_EQ(load("DATA/A.TXT"), "plain");
+
+    // What the game could not read whole is refused.
+    put("long/" + std::string(41, 'n'), "x");
+    EXPECT_FALSE(packBuildFolder(path("long"), {"*"}, 2, &pk, &err));  // 44 characters with .zz
+    EXPECT_NE(err.find("longer than 43"), std::string::npos);
+    for (int i = 0; i < 401; ++i) put("many/" + std::to_string(i), "");
+    EXPECT_FALSE(packBuildFolder(path("many"), {}, 2, &pk, &err));
+    EXPECT_FALSE(packBuildFolder(path("absent"), {}, 2, &pk, &err));
+}

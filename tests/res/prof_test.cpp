@@ -262,3 +262,16 @@ TEST_F(Prof, KilledSaveLeavesTheOldOrTheNewFile) {
     EXPECT_GT(sawBig, 0);
     RecordProperty("old_or_new", std::to_string(sawSmall) + "/" + std::to_string(sawBig));
 }
+
+TEST_F(Prof, FullFieldsWithoutTerminatorsSaveOnlyTheirBytes) {
+    t->count = 1;
+    t->current = 0;
+    fill(t->records[0], 0);
+    std::memset(t->records[0].name, 'x', sizeof t->records[0].name);
+    std::memset(t->records[0].data[0][0], 'd', sizeof t->records[0].data[0][0]);
+    t->records[0].effectsVolume = 0.5f;  // the bytes right after the name
+    profSave(t.get());
+    std::string text = read("profiles.ini");
+    EXPECT_NE(text.find("\r\nname=xxxxxxxxxxxx\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\ndata00=" + std::string(255, 'd') + "\r\n"), std::string::npos);
+}

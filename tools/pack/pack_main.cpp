@@ -11,12 +11,9 @@
 #include "res/packfmt.h"
 #include "res/file.h"
 #include "app/mem.h"
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
-#include <fnmatch.h>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -29,39 +26,12 @@ static int usage() {
     return 2;
 }
 
-static bool readFile(const std::string& path, std::vector<uint8_t>& out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    out.clear();
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
-}
-
 static bool writeFile(const std::string& path, const void* p, size_t n) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     bool ok = std::fwrite(p, 1, n, f) == n;
     ok = (std::fclose(f) == 0) && ok;
     return ok;
-}
-
-static void collect(const std::string& root, const std::string& rel, std::vector<std::string>& out) {
-    DIR* d = opendir((root + "/" + rel).c_str());
-    if (!d) return;
-    while (dirent* e = readdir(d)) {
-        std::string n = e->d_name;
-        if (n == "." || n == "..") continue;
-        std::string r = rel.empty() ? n : rel + "/" + n;
-        struct stat st;
-        if (stat((root + "/" + r).c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) collect(root, r, out);
-        else if (S_ISREG(st.st_mode)) out.push_back(r);
-    }
-    closedir(d);
 }
 
 static int build(int argc, char** argv) {
@@ -74,42 +44,10 @@ static int build(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--format") && i + 1 < argc) format = std::atoi(argv[++i]);
         else return usage();
     }
-    if (format < 1 || format > 255) {
-        std::fprintf(stderr, "canopy-pack: format must be 1 to 255\n");
-        return 1;
-    }
-    std::vector<std::string> files;
-    collect(dir, "", files);
-    std::sort(files.begin(), files.end());  // same folder, same pack
-    std::vector<packItem> items;
-    for (const std::string& rel : files) {
-        packItem it;
-        if (!readFile(dir + "/" + rel, it.data)) {
-            std::fprintf(stderr, "canopy-pack: cannot read %s/%s\n", dir.c_str(), rel.c_str());
-            return 1;
-        }
-        it.name = rel;
-        for (const std::string& p : patterns)
-            if (fnmatch(p.c_str(), rel.c_str(), 0) == 0) {
-                it.data = packZ(it.data.data(), it.data.size());
-                it.name += ".zz";
-                break;
-            }
-        // The game's tables hold names of at most 43 characters and lengths
-        // below 16 MiB; a pack it cannot read whole is not worth writing.
-        if (it.name.size() >= FILE_NAME_LEN) {
-            std::fprintf(stderr, "canopy-pack: entry name longer than %d characters: %s\n", FILE_NAME_LEN - 1, it.name.c_str());
-            return 1;
-        }
-        items.push_back(std::move(it));
-    }
-    if (items.size() > FILE_MAX_ENTRIES) {
-        std::fprintf(stderr, "canopy-pack: %zu entries, the game reads at most %d\n", items.size(), (int)FILE_MAX_ENTRIES);
-        return 1;
-    }
-    std::vector<uint8_t> pk = packBuild(items, format);
-    if (pk.size() > FILE_MAX_LENGTH) {
-        std::fprintf(stderr, "canopy-pack: pack of %zu bytes, the game reads packs below 16 MiB\n", pk.size());
+    std::vector<uint8_t> pk;
+    std::string error;
+    if (!packBuildFolder(dir, patterns, format, &pk, &error)) {
+        std::fprintf(stderr, "canopy-pack: %s\n", error.c_str());
         return 1;
     }
     std::string tmp = out + ".tmp";

@@ -1,0 +1,199 @@
+// The player's input on the board: stylus movement (hover over the menu
+// button, flashing leaves, the block cursor), taps and the second button
+// (moves), Escape and the menu button, key 9 (the hero's repertoire) and
+// typed words (the game's own cheats).
+#include <cstdlib>
+
+#include "chars/hero.h"
+#include "game/game_wnd.h"
+
+namespace {
+int (*g_wordTest)(const char*) = nullptr;
+
+bool insideEdges(const ieWnd* w, int px, int py) {
+    return px >= w->x && px <= w->x + std::abs(w->xs) && py >= w->y && py <= w->y + std::abs(w->ys);
+}
+
+bool rotationAt(Leaf* l, int cx, int cy) {
+    return l && l->bonus == BONUS_ROTATE && cx >= 1 && cx <= 6 && cy >= 1 && cy <= 6;
+}
+}  // namespace
+
+void gameSetWordTest(int (*test)(const char* word)) { g_wordTest = test; }
+
+bool GameWnd::tapOnField() const {
+    int cx, cy;
+    return fieldCellAt(stylusX, stylusY, &cx, &cy);
+}
+
+int GameWnd::Stylus(int, int32_t point) {
+    stylusX = wndPointX(point);
+    stylusY = wndPointY(point);
+
+    if (menuButton) {
+        if (insideEdges(menuButton, stylusX, stylusY)) {
+            if (!menuHover) {
+                menuHover = true;
+                heroEvent(14, 26);
+                playSound("ButtonActive", false);
+            }
+            if (menuButton->state != WND_PRESS) menuButton->state = WND_ACTIVE;
+        } else {
+            menuHover = false;
+            if (menuButton->state == WND_ACTIVE) menuButton->state = WND_NORMAL;
+        }
+    }
+
+    int cx, cy;
+    if (!fieldCellAt(stylusX, stylusY, &cx, &cy)) return 0;
+    snappedX = (cx + 1) * FIELD_CELL;
+    snappedY = (cy + 1) * FIELD_CELL;
+    if (scheme == 0 || bonusLevel) {
+        Leaf* l = at(cx, cy);
+        if (l && (cx != lastFlashX || cy != lastFlashY) && !l->flash) {
+            l->flash = 1;
+            l->flashTime = 0;
+            l->pulse(8, 8, 0);
+            lastFlashX = cx;
+            lastFlashY = cy;
+        }
+    } else {
+        int bx, by;
+        fieldBlockAt(stylusX, stylusY, &bx, &by);
+        setCursor((bx + 2) * FIELD_CELL, (by + 2) * FIELD_CELL);
+        if (bx != lastFlashX || by != lastFlashY) {
+            if (Leaf* l = at(bx, by)) {
+                l->flash = 1;
+                l->flashTime = 0;
+            }
+            lastFlashX = bx;
+            lastFlashY = by;
+        }
+    }
+    return 0;
+}
+
+int GameWnd::KeyDown(int key, int data) {
+    (void)data;
+    heroResetIdle();
+    int& st = GameField::state;
+    if (key == 1 && menuButton && menuButton->state == WND_ACTIVE && !gameOver) {
+        menuButton->state = WND_PRESS;
+        playSound("ButtonPress", false);
+        return 1;
+    }
+    if (key == 27) {
+        if (!gameOver) openScreen(gameScreens().gameMenu);
+        return 1;
+    }
+    if (key != 1 && key != 2 && key != 9) return 0;
+    if (!tapOnField()) return 0;
+    int cx, cy;
+    fieldCellAt(stylusX, stylusY, &cx, &cy);
+
+    if (key == 9) {
+        static const int kPreview[10] = {14, 8, 4, 6, 5, 1, 10, 9, 0, 2};
+        heroEvent(kPreview[heroPreview], 0);
+        heroPreview = (heroPreview + 1) % 10;
+        return 1;
+    }
+
+    if (key == 1 && bonusLevel) {
+        if (!levelComplete && st != GS_CLOSE_COLUMNS && !anyMoving() && removeGroup(cx, cy)) {
+            st = GS_GROUP_REMOVED;
+            stepCounter = 0;
+            anchorX = anchorY = 0;
+            markedCount = 0;
+        }
+        return 1;
+    }
+    if (key == 1 && scheme == 0 && swapRunning) {
+        pendingTapX = snappedX;
+        pendingTapY = snappedY;
+        setCursor(pendingTapX, pendingTapY);
+        playSound("click", false);
+        return 1;
+    }
+
+    bool busy = dropWave || turnRunning || levelComplete || swapRunning || burning || st != GS_WAIT;
+    if (key == 1) {
+        if (busy) return 1;
+        if (scheme == 0) {
+            Leaf* l = at(cx, cy);
+            if (!l) return 1;
+            int r = trySwap(cx, cy);
+            if (r == 0) {
+                playSound("click", false);
+                setSelection(cx, cy);
+                pendingTapX = pendingTapY = GAME_NO_TAP;
+                if (rotationAt(l, cx, cy)) fireBonus(cx, cy, BONUS_ROTATE, 0);
+            } else if (r == 1) {
+                pendingTapX = pendingTapY = GAME_NO_TAP;
+                st = GS_RESOLVE;
+            }
+            return 1;
+        }
+    }
+    if (scheme == 1) {
+        if (busy || bonusLevel) return 1;
+        int bx, by;
+        fieldBlockAt(stylusX, stylusY, &bx, &by);
+        if (!at(bx, by) || !at(bx + 1, by) || !at(bx, by + 1) || !at(bx + 1, by + 1)) return 1;
+        // Every turn starts afresh: four quarter turns at most until a match.
+        turnRunning = true;
+        turnMatched = false;
+        turnRepeats = 0;
+        if (turnBlock(bx, by, key == 1 ? 0 : 1) < 0)
+            turnRunning = false;
+        else
+            st = GS_RESOLVE;
+        return 1;
+    }
+    // The second button in the swap scheme selects, and turns a rotation
+    // bonus clockwise.
+    if (st == GS_WAIT && !levelComplete && !bonusLevel) {
+        playSound("click", false);
+        setSelection(cx, cy);
+        Leaf* l = at(cx, cy);
+        if (rotationAt(l, cx, cy) && !dropWave && !turnRunning) fireBonus(cx, cy, BONUS_ROTATE, 1);
+    }
+    return 1;
+}
+
+int GameWnd::KeyUp(int key, int data) {
+    if (key != 1 || gameOver) return 0;
+    if (menuButton) {
+        bool pressed = menuButton->state == WND_ACTIVE || menuButton->state == WND_PRESS;
+        if (pressed && !levelComplete && insideEdges(menuButton, wndPointX(data), wndPointY(data)))
+            openScreen(gameScreens().gameMenu);
+        if (!levelComplete) menuButton->state = WND_NORMAL;
+    }
+    return 1;
+}
+
+int GameWnd::Char(int, int) {
+    if (!g_wordTest || !active) return 0;
+    int& st = GameField::state;
+    if (g_wordTest("zqloseit")) {
+        loseGame();
+    } else if (g_wordTest("zqskip")) {
+        levelComplete = true;
+        heroEvent(10, 0);
+        st = GS_LEVEL_WON;
+        startSweep();
+    } else if (g_wordTest("chswfyupsl")) {
+        params.maxBonus = BONUS_CHAIN;
+    } else if (g_wordTest("zqbonlvl")) {
+        bonusLevel = true;
+    } else if (g_wordTest("zqhold")) {
+        barStopped = true;
+    } else if (g_wordTest("zqBOM")) {
+        bonusDrawn[BONUS_TNT] = 0;
+        firstBonusPlaced = false;
+        params.maxBonus = BONUS_TNT;
+        barStopped = true;
+    } else {
+        return 0;
+    }
+    return 1;
+}

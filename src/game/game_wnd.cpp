@@ -1,0 +1,442 @@
+// The board window: construction, images, level start and the calls the
+// screens make into it.
+#include "game/game_wnd.h"
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
+#include <cstring>
+
+#include "app/app.h"
+#include "chars/hero.h"
+#include "gr/sprite.h"
+#include "host/host.h"
+#include "res/ini.h"
+#include "snd/snd.h"
+#include "ui/root.h"
+#include "ui/sprite.h"
+#include "ui/switch.h"
+#include "ui/control.h"
+
+GameWnd* gameBoard = nullptr;
+
+namespace {
+GameScreenFactory g_factory;
+
+// The level and freeze bars: progress bars the player cannot drag, drawn by
+// the board itself.
+class GameBar : public ieProgress {
+public:
+    int KeyDown(int, int) override { return 0; }
+    int KeyUp(int, int) override { return 0; }
+    int Stylus(int, int32_t) override { return 0; }
+    int Draw() override { return 0; }
+};
+
+int boardLevel() { return gameBoard ? gameBoard->level : 0; }
+
+bool dumpHook(const char* arg);
+
+grSprite* loadAnim(const char* name, int period, int frames, int reload = 0) {
+    grSprite* s = grGetSprite(name, nullptr, reload);
+    if (s) grSetAnim(s, period, frames);
+    return s;
+}
+
+void swapSprite(grSprite*& slot, grSprite* fresh) {
+    grSprite* old = slot;
+    slot = fresh;
+    grReleaseSprite(old);
+}
+
+// A layout's number format is used with one integer; anything else in it
+// (another conversion, a stray '%') would read arguments that are not there,
+// so such a format falls back to the plain number.
+void takeFormat(ieWnd* text, char* out, int size) {
+    char buf[256];
+    buf[0] = 0;
+    if (text) text->GetText(buf);
+    std::snprintf(out, (size_t)size, "%s", buf);
+    int conversions = 0;
+    bool ok = true;
+    for (const char* p = out; *p && ok; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p == '%') continue;
+        while (*p == '-' || *p == '+' || *p == ' ' || *p == '0' || *p == '#') ++p;
+        while (*p >= '0' && *p <= '9') ++p;
+        if (*p == 'd' || *p == 'i')
+            ++conversions;
+        else
+            ok = false;
+        if (!*p) break;
+    }
+    if (!ok || conversions > 1) std::snprintf(out, (size_t)size, "%%d");
+}
+}  // namespace
+
+void gameSetScreenFactory(const GameScreenFactory* factory) { g_factory = factory ? *factory : GameScreenFactory(); }
+const GameScreenFactory& gameScreens() { return g_factory; }
+
+GameWnd::GameWnd() {
+    gameBoard = this;
+    std::memset(scoreFormat, 0, sizeof scoreFormat);
+    std::memset(canleafFormat, 0, sizeof canleafFormat);
+    std::memset(bonusLines, 0, sizeof bonusLines);
+    for (auto& kind : explImage)
+        for (auto& s : kind) s = nullptr;
+    for (int i = 0; i < GAME_CURSOR_PARTS; ++i) cursorImage[i] = nullptr;
+    hideCursor();
+    heroSetLevelSource(boardLevel);
+    hostSetScriptHook("dump", dumpHook);
+}
+
+GameWnd::~GameWnd() {
+    releaseImages();
+    heroSetVisible(0);
+    heroSetLevelSource(nullptr);
+    if (gameBoard == this) gameBoard = nullptr;
+}
+
+void GameWnd::releaseImages() {
+    auto drop = [](grSprite*& s) {
+        grReleaseSprite(s);
+        s = nullptr;
+    };
+    drop(flareImage);
+    drop(starImage);
+    drop(flashLeaf);
+    drop(flashCube);
+    drop(art.burnt);
+    drop(art.burntAdd);
+    drop(art.fire);
+    drop(art.fireAdd);
+    drop(art.glow);
+    art.flame = nullptr;   // the star, released above
+    art.flash = nullptr;
+    for (auto& kind : explImage)
+        for (auto& s : kind) drop(s);
+    for (auto& s : cursorImage) drop(s);
+    for (auto& s : kindImage) drop(s);
+    for (auto& s : bonusImage) drop(s);
+    for (Leaf* l : owners) l->reset();
+}
+
+void GameWnd::Build(const char* layout) {
+    Load(layout, "main");
+    levelBar = (ieProgress*)AddControl(new GameBar, layout, "level", WND_IGNORE, 0, SCREEN_FONT_GAME);
+    scoreText = AddControl(new ieText, layout, "score", WND_IGNORE, 0, SCREEN_FONT_GAME);
+    canleafText = AddControl(new ieText, layout, "canleaf", WND_IGNORE, 0, SCREEN_FONT_GAME);
+    menuButton = AddControl(new ieButton, layout, "menu", WND_NORMAL, 0, SCREEN_FONT_MENU);
+    freezeBar = (ieProgress*)AddControl(new GameBar, layout, "freeze", WND_NORMAL, 0, SCREEN_FONT_GAME);
+    takeFormat(scoreText, scoreFormat, sizeof scoreFormat);
+    takeFormat(canleafText, canleafFormat, sizeof canleafFormat);
+    selected = -1;   // the board handles its own input
+
+    art.burnt = loadAnim("data/leaf/sgoranie.tga", 25, 7);
+    art.burntAdd = loadAnim("data/leaf/add_sgoranie.tga", 25, 7);
+    flareImage = grGetSprite("data/flare.tga");
+    for (int k = 0; k < 8; ++k)
+        for (int v = 0; v < 3; ++v) {
+            char name[64];
+            std::snprintf(name, sizeof name, "%s%d/%d.tga", "data/expl/", k, v);
+            explImage[k][v] = loadAnim(name, 190, 9);
+        }
+    static const char* const kCursor[GAME_CURSOR_PARTS] = {"data/sel/1_1.tga", "data/sel/1_2.tga", "data/sel/1_3.tga",
+                                                           "data/sel/1_4.tga", "data/sel/2_c.tga"};
+    for (int i = 0; i < GAME_CURSOR_PARTS; ++i) cursorImage[i] = grGetSprite(kCursor[i]);
+    starImage = loadAnim("data/star1.tga", 80, 6);
+    art.flame = starImage;
+    flashLeaf = loadAnim("data/blik.tga", 10, 11);
+    flashCube = loadAnim("data/blik_kub.tga", 10, 11);
+
+    static const char* const kTextKeys[BONUS_KINDS] = {"Bonusx2", "Bonusx3", "BonusAll", "BonusRot", "BonusFr",
+                                                       "BonusTNTH", "BonusTNTV", "BonusTNT", "BonusChain"};
+    for (int k = 0; k < BONUS_KINDS; ++k)
+        for (int line = 0; line < 2; ++line) {
+            char key[32];
+            std::snprintf(key, sizeof key, "%s%d", kTextKeys[k], line + 1);
+            const char* s = iniGetString("data/english.ini", "interviu", key);
+            std::snprintf(bonusLines[k * 2 + line], 45, "%s", s ? s : "");
+        }
+    loadSkinImages();
+    // Once the resources are in, the board's draws differ from run to run.
+    float ms = timeGetMs();
+    rng.seed = (uint32_t)(int)(ms < 0 ? -ms : ms);
+    for (Leaf* l : owners) l->rng.seed = rng.seed;
+}
+
+void GameWnd::loadKindImages(int set, bool reload) {
+    char alpha[64];
+    std::snprintf(alpha, sizeof alpha, "%sleaf%d/_leaf.tga", "data/leaf/", set);
+    for (int i = 0; i < 8; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%sleaf%d/%d.tga", "data/leaf/", set, i);
+        swapSprite(kindImage[i], grGetSprite(name, alpha, reload ? 1 : 0));
+    }
+    refreshLeafArt();
+}
+
+void GameWnd::loadSkinImages() {
+    bool cubes = leafSet >= 5;
+    swapSprite(art.fire, loadAnim(cubes ? "data/leaf/faer_kub.tga" : "data/leaf/faer.tga", 10, 4, 1));
+    swapSprite(art.fireAdd, loadAnim(cubes ? "data/leaf/add_faer_kub.tga" : "data/leaf/add_faer.tga", 10, 4, 1));
+    swapSprite(art.glow, loadAnim(cubes ? "data/leaf/redding_kub.tga" : "data/leaf/redding.tga", 10, 7, 1));
+    for (int k = 0; k < BONUS_KINDS; ++k) {
+        char name[64], alpha[64];
+        std::snprintf(name, sizeof name, "%s%d/%d.tga", "data/leaf/bonus", cubes ? 2 : 1, k);
+        std::snprintf(alpha, sizeof alpha, "%s%d/_%d.tga", "data/leaf/bonus", cubes ? 2 : 1, k);
+        swapSprite(bonusImage[k], grGetSprite(name, alpha, 1));
+    }
+    art.flash = cubes ? flashCube : flashLeaf;
+    refreshLeafArt();
+}
+
+const char* GameWnd::bonusText(int kind, int line) const {
+    if (kind < 0 || kind >= BONUS_KINDS || line < 0 || line > 1) return "";
+    return bonusLines[kind * 2 + line];
+}
+
+// ---------------------------------------------------------------- level start
+
+void GameWnd::startLevel() {
+    sndStopType(SNDTYPE_SOUND);
+    levelComplete = false;
+    gameOver = false;
+    heroEvent(17, 0);
+
+    resetForLevel();   // column kind counts, fire slots, the rules' per-level values
+    score = shownScore = targetScore = levelStartScore;
+    bonusLevel = levelIsBonus(level);
+
+    hideCursor();
+    cursorCellX = cursorCellY = GAME_NO_CELL;
+    selX = selY = FIELD_NO_CELL;
+    pendingTapX = pendingTapY = GAME_NO_TAP;
+    shakeOn = false;
+    shakeAmplitude = shakeSteps = 0;
+    dimmed = false;
+    alarm = false;
+    flareOn = false;
+    alarmCounter = canleafCounter = 0;
+    moveCount = 0;
+    if (canleafText) canleafText->SetTextF(canleafFormat, 0);
+    GameField::state = GS_WAIT;
+    elapsed = 0;
+    dropWave = false;
+    waveColumn = 0;
+    waveStep = 10;
+    swapBackAllowed = true;
+    turnMatched = false;
+    swapRunning = turnRunning = false;
+    frozen = false;
+    snowShown = false;
+    barStopped = false;
+    firstBonusPlaced = false;
+    hintSteps = 0;
+    levelTarget = levelBarShown = 1.0f;
+    burning = false;
+    outsideMove = false;
+    popups.clear();
+    animating = false;
+
+    levelParamsFill(params, level);
+    if (levelIsBonus(level + 1)) {
+        params.nextKinds = 4;
+        params.nextMaxBonus = -1;
+        params.nextFireSlots = 0;
+    }
+    for (Emitter& e : emitters) e.reset();
+    emitterGroup = 0;
+
+    if (bonusLevel) {
+        finalClearDelay = 6;
+        params.kinds = 4;
+        params.fireSlots = 0;
+        params.maxBonus = -1;
+    } else if (mode == 1) {
+        frozenSteps = 0;
+        hintThreshold = 300;
+        snow.originX = snow.originY = -100;
+        freezeBarValue = 1.0f;
+        levelTarget = levelBarShown = 0.5f;
+        params.factor = 1.0f;
+    } else if (mode == 2) {
+        hintThreshold = 300;
+        fireMark = 0;
+        fireDue = false;
+        fireTimerRestart = true;
+        fireCount = 0;
+        fireDepth = 0;
+    } else {
+        hintThreshold = 900;
+    }
+    firstX = firstY = secondX = secondY = 0;
+    turnX = turnY = turnDirection = 0;
+    turnRepeats = 0;
+
+    if (levelBar) {
+        levelBar->SetValue(levelBarShown);
+        levelBar->state = WND_NORMAL;
+    }
+    barValue = levelBar ? levelBar->GetValue() : levelBarShown;
+    if (freezeBar) {
+        freezeBar->state = WND_NORMAL;
+        freezeBar->SetValue(1.0f);
+    }
+    if (menuButton) menuButton->state = WND_NORMAL;
+    menuHover = false;
+
+    loadSkinImages();
+    generateBoard();
+    if (!bonusLevel) countMoves();
+
+    sndMusic(bonusLevel ? "data/snd/blevelmusic.ogg" : "data/snd/gamemusic.ogg");
+    GameField::state = GS_INTRO;
+    active = true;
+}
+
+void GameWnd::continueAfterWin(int newScore) {
+    heroResetIdle();
+    turnMatched = false;
+    swapRunning = turnRunning = false;
+    frozen = false;
+    selX = selY = FIELD_NO_CELL;
+    hideCursor();
+    moveCount = 0;
+    if (menuButton) menuButton->state = WND_PRESS;
+    for (Emitter& e : emitters) e.reset();
+    levelStartScore = newScore;
+    levelTarget = levelBarShown;
+    dimmed = true;
+    openScreen(gameScreens().levelUp);
+}
+
+void GameWnd::clearField() {
+    for (Leaf* l : owners) {
+        l->setState(LEAF_SHAKING);
+        l->onFire = 0;
+        l->heat = 0;
+        l->kind = LEAF_NONE_KIND;
+        l->targetY = 550.0f;
+    }
+}
+
+void GameWnd::shake(int amplitude, int steps) {
+    shakeAmplitude = amplitude;
+    shakeSteps = steps;
+    shakeOn = true;
+}
+
+void GameWnd::resumeFromMenu() {
+    active = true;
+    heroEvent(17, 46);
+    sndMusic(bonusLevel ? "data/snd/blevelmusic.ogg" : "data/snd/gamemusic.ogg");
+    loadSkinImages();
+}
+
+void GameWnd::openScreen(ieWnd* (*make)(GameWnd*)) {
+    if (!make) return;
+    ieWnd* page = make(this);
+    if (!page) return;
+    if (ieRootWnd* root = dynamic_cast<ieRootWnd*>(parent))
+        root->PushScreen(page);
+    else if (parent)
+        parent->AddChild(page);
+    else
+        delete page;   // nowhere to show it
+}
+
+// ---------------------------------------------------------------- cursor
+
+void GameWnd::setCursor(int a, int b) {
+    if (scheme == 0) {
+        cursorX[0] = a - 7, cursorY[0] = b - 7;
+        cursorX[1] = a + 12, cursorY[1] = b - 7;
+        cursorX[2] = a + 12, cursorY[2] = b + 10;
+        cursorX[3] = a - 7, cursorY[3] = b + 10;
+        cursorX[4] = cursorY[4] = GAME_PARKED;
+        cursorCellX = a / FIELD_CELL - 1;
+        cursorCellY = b / FIELD_CELL - 1;
+    } else {
+        cursorX[0] = a - 32, cursorY[0] = b - 32;
+        cursorX[1] = a + 12, cursorY[1] = b - 32;
+        cursorX[2] = a + 12, cursorY[2] = b + 10;
+        cursorX[3] = a - 32, cursorY[3] = b + 10;
+        cursorX[4] = a - 9, cursorY[4] = b - 10;
+    }
+}
+
+void GameWnd::hideCursor() {
+    setCursor(GAME_NO_TAP, GAME_NO_TAP);
+    // The hidden cursor leaves no pulsing leaf behind.
+    cursorCellX = cursorCellY = GAME_NO_CELL;
+}
+
+void GameWnd::setSelection(int cx, int cy) {
+    selX = cx;
+    selY = cy;
+    setCursor((cx + 1) * FIELD_CELL, (cy + 1) * FIELD_CELL);
+}
+
+// ---------------------------------------------------------------- rule hooks
+
+void GameWnd::leafExploded(int x, int y, int kind) {
+    grSprite* debris[3];
+    for (int i = 0; i < 3; ++i) {
+        bool stars = burning || bonusLevel || kind < 0 || kind >= 8;
+        debris[i] = stars ? starImage : explImage[kind][i];
+    }
+    for (int i = 0; i < 3; ++i) emitters[emitterGroup * 3 + i].start(rng, x, y, starImage, debris);
+    emitterGroup = (emitterGroup + 1) % EMITTER_GROUPS;
+}
+
+// Removals that score nothing (a burnt leaf, the bonus level's final clearing)
+// have no anchor either; a "+0" in the corner would only look like a fault.
+void GameWnd::scorePopup(int x, int y, int gain) {
+    if (gain != 0) popups.add(x, y, gain);
+}
+
+void GameWnd::playSound(const char* name, bool library) { GameField::playSound(name, library); }
+
+// ---------------------------------------------------------------- replay dump
+
+const char* gameClassName(const ieWnd* w) {
+    static char buf[64];
+    const char* mangled = typeid(*w).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::snprintf(buf, sizeof buf, "%s", status == 0 && plain ? plain : mangled);
+    std::free(plain);
+    return buf;
+}
+
+namespace {
+// "dump FILE": the board as text, for replay tests and bug reports.
+bool dumpHook(const char* arg) {
+    if (!arg || !*arg || !gameBoard) return false;
+    FILE* f = std::fopen(arg, "w");
+    if (!f) return false;
+    GameWnd& b = *gameBoard;
+    const char* top = "none";
+    ieWnd* root = appGetRoot();
+    ieWnd* topWnd = root ? root->SelectedChild() : nullptr;
+    if (!topWnd) topWnd = &b;
+    top = gameClassName(topWnd);
+    std::fprintf(f, "screen %s\nmode %d\nscheme %d\nlevel %d\nscore %d\nstate %d\nmoveCount %d\n", top, b.mode,
+                 b.scheme, b.level, b.score, b.GameField::state, b.moveCount);
+    for (int table = 0; table < 2; ++table) {
+        std::fputs(table == 0 ? "kinds\n" : "bonuses\n", f);
+        for (int y = 0; y < FIELD_SIZE; ++y)
+            for (int x = 0; x < FIELD_SIZE; ++x) {
+                Leaf* l = b.at(x, y);
+                int v = -1;
+                if (l) v = table == 0 ? (l->kind < 0 ? -1 : l->kind) : l->bonus;
+                std::fprintf(f, "%d%c", v, x == FIELD_SIZE - 1 ? '\n' : ' ');
+            }
+    }
+    return std::fclose(f) == 0;
+}
+}  // namespace
