@@ -18,7 +18,7 @@ uint32_t grRGBA(int r, int g, int b, int a) {
 }
 
 int grSpriteFrame(const grSprite* s, int t) {
-    if (!s || s->period == 0 || s->frames == 0) return 0;
+    if (!s || s->period == 0 || s->frames <= 1) return 0;
     int p = s->period;
     int m = t % p;
     if (m < 0) m += p;  // a negative time still picks a frame of the cycle
