@@ -1,0 +1,11 @@
+# The game's images, fonts and animation tables, drawn by canopy-artgen into a
+# staging tree; pack.cmake bundles them. Nothing here lands in data/ loose.
+set(CANOPY_STAGE ${CMAKE_BINARY_DIR}/content-stage)
+
+add_custom_command(
+  OUTPUT ${CANOPY_STAGE}/art/manifest.txt
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${CANOPY_STAGE}/art
+  COMMAND canopy-artgen ${CANOPY_STAGE}/art
+  DEPENDS canopy-artgen
+  COMMENT "Drawing the game's art"
+  VERBATIM)
