@@ -5,6 +5,7 @@
 #include "gr/blit.h"
 #include "gr/pixel.h"
 
+#include <climits>
 #include <cstring>
 
 static grSprite* grTarget = nullptr;
@@ -18,7 +19,7 @@ uint32_t grRGBA(int r, int g, int b, int a) {
 }
 
 int grSpriteFrame(const grSprite* s, int t) {
-    if (!s || s->period == 0 || s->frames == 0) return 0;
+    if (!s || s->period == 0 || s->frames <= 1) return 0;
     int p = s->period;
     int m = t % p;
     if (m < 0) m += p;  // a negative time still picks a frame of the cycle
@@ -171,7 +172,7 @@ void drawSprite(uint32_t mode, Path path, int x, int y, int w, int h, const grSp
         mode = s->alpha ? GRMODE_ALPHA : GRMODE_COPY;
     else if (mode != GRMODE_COPY && mode != GRMODE_ALPHA && mode != GRMODE_ADD)
         return;
-    if (w == 0 || h == 0 || sw <= 0 || sh <= 0) return;
+    if (w == 0 || h == 0 || sw <= 0 || sh <= 0 || w == INT_MIN || h == INT_MIN) return;
 
     int aw = w < 0 ? -w : w, ah = h < 0 ? -h : h;
     int64_t stepX = sw == aw ? 0x10000 : ((int64_t)sw << 16) / aw;
@@ -202,6 +203,7 @@ void grDrawSprite(int x, int y, grSprite* s, int t) {
 }
 
 void grDrawSpriteRect(int x, int y, int w, int h, grSprite* s, int sx, int sy, int t) {
+    if (w == INT_MIN || h == INT_MIN) return;
     int aw = w < 0 ? -w : w, ah = h < 0 ? -h : h;
     Path p = (w < 0 || h < 0) ? PATH_MIRRORED : PATH_UNSCALED;
     drawSprite(GRMODE_DEFAULT, p, x, y, w, h, s, sx, sy, aw, ah, t);

@@ -77,14 +77,6 @@ inline void pxRow(uint16_t* __restrict d, const typename Src::T* __restrict s, c
     }
 }
 
-// Plain rows of a direct sprite without key: whole rows at once.
-template <>
-inline void pxRow<pxDirect, pxCopy>(uint16_t* __restrict d, const uint16_t* __restrict s,
-                                    const uint8_t* __restrict, const uint16_t* __restrict, int n,
-                                    const pxCopy&) {
-    std::memcpy(d, s, (size_t)n * 2);
-}
-
 // Direct source walked forwards, destination backwards from d (a mirrored
 // axis). Reversing 16-bit words vectorises on plain SSE2, reversing the alpha
 // bytes does not; so alpha rows turn the destination around in a buffer,

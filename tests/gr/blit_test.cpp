@@ -1,6 +1,7 @@
 // Fill and sprite drawing: the per-pixel arithmetic, thresholds, clipping,
 // mirroring, scaling phase, frames and keeping reads inside the sprite.
 #include <gtest/gtest.h>
+#include <climits>
 #include "gr_support.h"
 #include "gr/pixel.h"
 #include "app/util.h"
@@ -340,6 +341,8 @@ TEST(Draw, NothingForEmptyInputs) {
     grDrawSpriteRect(0, 0, 0, 4, &t.s, 0, 0, 0);
     grDrawSpriteScaled(0, 0, 4, 4, &t.s, 0, 0, 0, 4, 0);
     grDrawSpriteScaled(0, 0, 4, 4, &t.s, 0, 0, -4, 4, 0);
+    grDrawSpriteRect(0, 0, INT_MIN, 4, &t.s, 0, 0, 0);
+    grDrawSpriteScaled(0, 0, 4, INT_MIN, &t.s, 0, 0, 4, 4, 0);
     grSprite empty{};
     grDrawSprite(0, 0, &empty, 0);
     for (uint16_t v : cv.px) EXPECT_EQ(v, 0);
