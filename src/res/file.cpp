@@ -33,11 +33,21 @@ const char* filePath(const char* name) {
     return pathBuf;
 }
 
-FILE* fileOpen(const char* name, int mode) {
+static fileTraceFn traceFn = nullptr;
+
+void fileSetTrace(fileTraceFn fn) { traceFn = fn; }
+
+static FILE* openPath(const char* name, int mode) {
     if (!name || !*name) return nullptr;
     const char* path = filePath(name);
     if (!*path) return nullptr;
     return std::fopen(path, mode == 1 ? "rb" : mode == 2 ? "wb" : "r+b");
+}
+
+FILE* fileOpen(const char* name, int mode) {
+    FILE* f = openPath(name, mode);
+    if (traceFn && mode == 1 && name && *name) traceFn(name, f != nullptr);
+    return f;
 }
 
 int fileClose(FILE* f) {
@@ -74,9 +84,13 @@ int fileLoad(const char* name, void** data) {
     *data = nullptr;
     if (!name || !*name) return 0;
     int n = filePackLoad(name, data);
-    if (n) return n;
+    if (n) {
+        if (traceFn) traceFn(name, 1);
+        return n;
+    }
     *data = nullptr;
-    FILE* f = fileOpen(name, 1);
+    FILE* f = openPath(name, 1);
+    if (traceFn) traceFn(name, f != nullptr);
     if (!f) return 0;
     long len = fileSize(f);
     if (len <= 0 || len > INT_MAX) {

@@ -30,6 +30,12 @@ long fileSize(FILE* f);
 int fileRead(FILE* f, void* p, int n);
 int fileWrite(FILE* f, const void* p, int n);
 
+// Watches every name the program reads through fileOpen (mode 1) or fileLoad,
+// with found = 1 when it was there; for tests that check the shipped data is
+// complete. Null stops it.
+typedef void (*fileTraceFn)(const char* name, int found);
+void fileSetTrace(fileTraceFn fn);
+
 // Whole file into memory: pack entries first, then the disk. Returns the length
 // and sets *data (release it with memFree), or 0 with *data null.
 int fileLoad(const char* name, void** data);

@@ -338,15 +338,16 @@ void bgGame() {
     setCol(cr, hex(0x1a1008, 0.75));
     cairo_fill(cr);
     // Plaques on the right: the score across the column, the move count beside
-    // room for the menu button (x 275-318, y 28-50).
+    // room for the menu button (x 275-318, y 28-50). The board writes both
+    // numbers in the game font's dark ink, so the plates are light parchment
+    // in a wooden frame, like the speech bubble.
     struct Plaque { double x, y, w; } pl[2] = {{229, 4, 87}, {229, 29, 44}};
     for (const Plaque& q : pl) {
         roundRect(cr, q.x, q.y, q.w, 21, 6);
         strokeCol(cr, hex(0x3a2410), 2, true);
-        fillVGrad(cr, q.y, q.y + 21, hex(0x7a4a20, 0.92), hex(0x4a2a10, 0.92));
-        roundRect(cr, q.x + 3, q.y + 3, q.w - 6, 15, 4);
-        setCol(cr, hex(0x000000, 0.3));
-        cairo_fill(cr);
+        fillVGrad(cr, q.y, q.y + 21, hex(0x8a5628), hex(0x5a3416));
+        roundRect(cr, q.x + 2.5, q.y + 2.5, q.w - 5, 16, 4);
+        fillVGrad(cr, q.y + 2.5, q.y + 18.5, hex(0xfbf3dc), hex(0xe8d6aa));
     }
     // A small leaf marks the move counter.
     leafPath(cr, 3, 238, 39.5, 5.5, 0.2);
