@@ -114,7 +114,7 @@ int canopyMain(int argc, char** argv) {
         }
         mathInit();
         timeInit();
-        if (!hostWindowCreate("game", "Canopy", 0, 0, o.screenW, o.screenH, !o.fullscreen)) return 1;
+        if (!hostWindowCreate("game", "Canopy", 0, 0, o.screenW, o.screenH, true)) return 1;
         uint16_t* px = nullptr;
         blank = hostBitmapCreate(320, 240, true, &px);
         rc = hostRun(emptyProc);
