@@ -104,6 +104,7 @@ public:
     // --- what the step is built from (public for the screens and tests) ---
     void step();
     void loseGame();
+    bool waveMayEndInWait() const;
     // The hero's comment on a move that just ended.
     void comment();
     void winByBar();

@@ -74,6 +74,10 @@ const char* hostProgramPath();   // full path of the program file (or root/"cano
 int hostMessageBox(const char* text, const char* caption, int flags);
 
 // --- the window ---
+// The window is a rectangle on the emulated device screen; the desktop shows the
+// whole device screen in one resizable window (desktop full screen with
+// --fullscreen). The caption style belongs to the device and changes nothing
+// on the desktop.
 bool hostWindowCreate(const char* className, const char* title, int x, int y, int w, int h, bool caption);
 void hostWindowDestroy();
 bool hostWindowFind(const char* className, const char* title);  // another instance running?

@@ -116,8 +116,12 @@ bool hostWindowCreate(const char* className, const char* title, int x, int y, in
         return false;
     }
     int s = fitScale();
+    // The game's own "no caption" style is the handheld's full screen, which the
+    // emulated device screen already is; the desktop window goes full screen
+    // only when the player asks for it (--fullscreen).
+    (void)caption;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (!caption || o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.screenW * s,
                               o.screenH * s, flags);
     if (!window) {
@@ -151,7 +155,7 @@ void hostWindowDestroy() {
 }
 
 void hostWindowSetStyle(bool caption) {
-    if (window) SDL_SetWindowFullscreen(window, caption && !hostGetOptions().fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    (void)caption;  // see hostWindowCreate: the device screen has no captions to show or hide
 }
 
 void hostWindowGetRect(int* x, int* y, int* w, int* h) {

@@ -419,3 +419,20 @@ TEST_F(BoardTest, KeyNineStepsThroughTheHerosRepertoire) {
     b->KeyDown(9, 0);
     EXPECT_EQ(heroState(), 14);
 }
+
+TEST_F(BoardTest, ArcadeLostWhileLeavesFallStillOpensGameOver) {
+    countPages();
+    Begin(1, 0, 0, plainRows());
+    // The bar fills while a fall wave is running; the wave ends inside the
+    // game-over pause and must not cut it short.
+    b->fallWave = true;
+    b->waveRow = 0;
+    b->waveStep = 3;
+    b->stepCounter = 13;
+    b->levelTarget = b->levelBarShown = 1.2f;
+    Step();
+    EXPECT_TRUE(b->gameOver);
+    EXPECT_FALSE(b->fallWave);
+    EXPECT_EQ(State(), GS_GAME_OVER_PAUSE);
+    EXPECT_GT(StepUntil([] { return g_opened[3] > 0; }, 200), 0);
+}

@@ -275,6 +275,9 @@ TEST(Wave, SdlDeviceCallsBackOnItsThreadPerBuffer) {
 // A second start finds the first through its window name; replays never do.
 TEST(Window, SecondInstanceFindsTheFirst) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The offscreen driver would load the system's EGL, which leaks at exit
+    // and upsets the leak checker; the test has no use for it.
+    setenv("SDL_VIDEO_EGL_DRIVER", "none", 1);
     hostOptions o;
     o.scale = 1;
     hostSetOptions(o);
