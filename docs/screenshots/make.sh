@@ -1,0 +1,18 @@
+#!/bin/bash
+# Remakes the screenshots from the replay tours of tests/polish/tour with a
+# built program: bash docs/screenshots/make.sh [build directory, default build]
+set -euo pipefail
+src=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "${1:-$src/build}" && pwd)
+out="$src/docs/screenshots"
+declare -A steps=([menus]=1200 [swap]=926 [turn]=1501)
+for tour in menus swap turn; do
+    dir=$(mktemp -d)
+    ln -s "$build/data" "$dir/data"
+    if [ -f "$src/tests/polish/tour/$tour.ini" ]; then cp "$src/tests/polish/tour/$tour.ini" "$dir/profiles.ini"; fi
+    cp "$src/tests/polish/tour/$tour.txt" "$dir/script.txt"
+    (cd "$dir" && "$build/canopy" --headless --root "$dir" --script script.txt --steps "${steps[$tour]}")
+    cp "$dir"/*.png "$out/"
+    rm -rf "$dir"
+done
+ls "$out"/*.png
