@@ -361,6 +361,15 @@ void GameWnd::stepResolve() {
 
 // ---------------------------------------------------------------- waves
 
+// A wave that ends hands the board back to waiting, except while a removal
+// settles, the game-over page is due, or the game-over pause runs: an arcade bar
+// can fill up while leaves are still falling, and resetting that pause would
+// leave the lost game standing for ever.
+bool GameWnd::waveMayEndInWait() const {
+    int st = GameField::state;
+    return st != GS_SETTLE && st != GS_SHOW_GAME_OVER && st != GS_GAME_OVER_PAUSE;
+}
+
 void GameWnd::stepWaves() {
     int& st = GameField::state;
     if (dropWave && (!bonusLevel || stepCounter > 12)) {
@@ -376,7 +385,7 @@ void GameWnd::stepWaves() {
                 dropWave = false;
                 waveRow = 7;
                 fireDepth = 0;
-                if (st != GS_SETTLE && st != GS_SHOW_GAME_OVER) {
+                if (waveMayEndInWait()) {
                     burning = false;
                     st = GS_WAIT;
                 }
@@ -404,7 +413,7 @@ void GameWnd::stepWaves() {
             waveRow = 7;
             fireDepth = 0;
             if (!levelComplete) countMoves();
-            if (st != GS_SETTLE && st != GS_SHOW_GAME_OVER) {
+            if (waveMayEndInWait()) {
                 st = GS_WAIT;
                 burning = false;
             }
