@@ -18,6 +18,9 @@
 #include "app/hostwnd.h"
 #include "chars/hero.h"
 #include "chars/hiscore.h"
+#include "gr/font.h"
+#include "gr/gr.h"
+#include "gr/sprite.h"
 #include "common/tmp_root.h"
 #include "game/minileaf.h"
 #include "res/prof.h"
@@ -247,9 +250,18 @@ TEST_F(Tour, EveryShippedLayoutIsOpened) {
 }
 
 // The texts the hero and the level-up page show fit their room: phrase lines
-// in 19 characters, the eighteen bonus lines in 44.
+// in 19 characters and the speech bubble's 86 pixels of the game font, the
+// eighteen bonus lines in 44 characters and the width of the level-up page's
+// bonus lines.
 TEST_F(Tour, TextsFitTheirRoom) {
     ASSERT_EQ(fileOpenPack("data/base.pk"), 1);
+    ASSERT_EQ(grInit(320, 240, 16, 0), 0);
+    grFont* font = grGetFont("data/fontgame.tga");
+    ASSERT_NE(font, nullptr);
+    ASSERT_GT(grTextWidth(font, "Hello"), 0);
+    const int bubbleWidth = 86;
+    const int bonusWidth = iniGetInt("data/ini/levelupb.ini", "intervu1", "xs");
+    EXPECT_GT(bonusWidth, 100);
     void* d = nullptr;
     int n = fileLoad("data/english.ini", &d);
     ASSERT_GT(n, 0);
@@ -268,11 +280,14 @@ TEST_F(Tour, TextsFitTheirRoom) {
         ASSERT_NE(eq, std::string::npos) << line;
         size_t len = line.size() - eq - 1;
         ++lines[section];
+        std::string text = line.substr(eq + 1);
         if (section == "hero") {
             EXPECT_LE(len, 19u) << line;
+            EXPECT_LE(grTextWidth(font, text.c_str()), bubbleWidth) << line;
         }
         if (section == "interviu") {
             EXPECT_LE(len, 44u) << line;
+            EXPECT_LE(grTextWidth(font, text.c_str()), bonusWidth) << line;
             EXPECT_GT(len, 0u) << line;
         }
     }
@@ -285,6 +300,8 @@ TEST_F(Tour, TextsFitTheirRoom) {
     EXPECT_GT(fileLoad(bubble.c_str(), &b), 0) << "bubble '" << bubble << "'";
     memFree(b);
     fileClosePack("data/dynamic.pk");
+    grReleaseSprite(font);
+    grDone();
     fileClosePack("data/base.pk");
 }
 
