@@ -140,10 +140,13 @@ protected:
     }
 
     // Every "name=#key" caption of the layouts the program opened translates to
-    // some text (read back through the packs, as the pages read them).
+    // some text (read back through the packs, as the pages read them), and on a
+    // button (a section with images) the text fits the button's width: button
+    // captions are drawn on one line.
     void expectCaptionsTranslated() {
         ASSERT_EQ(fileOpenPack("data/base.pk"), 1);
-        int layouts = 0;
+        ASSERT_EQ(grInit(320, 240, 16, 0), 0);
+        int layouts = 0, buttons = 0;
         for (const auto& s : seen) {
             const std::string& file = s.first;
             if (file.rfind("data/ini/", 0) != 0) continue;
@@ -158,11 +161,23 @@ protected:
                 if (!line.empty() && line.back() == '\r') line.pop_back();
                 if (line.size() > 1 && line[0] == '[') section = line.substr(1, line.find(']') - 1);
                 if (line.rfind("name=#", 0) != 0) continue;
-                const uint16_t* t = iniGetText(file.c_str(), section.c_str(), "name");
-                EXPECT_NE(t[0], 0) << file << " [" << section << "] " << line << " has no text";
+                std::string text;
+                for (const uint16_t* t = iniGetText(file.c_str(), section.c_str(), "name"); *t; ++t) text += (char)*t;
+                EXPECT_FALSE(text.empty()) << file << " [" << section << "] " << line << " has no text";
+                int xs = iniGetInt(file.c_str(), section.c_str(), "xs");
+                if (xs <= 0 || !*iniGetString(file.c_str(), section.c_str(), "normal")) continue;
+                std::string fontName = iniGetString(file.c_str(), section.c_str(), "font");
+                if (fontName.empty()) fontName = "data/fontmenu.tga";
+                grFont* font = grGetFont(fontName.c_str());
+                ASSERT_NE(font, nullptr) << fontName;
+                EXPECT_LE(grTextWidth(font, text.c_str()), xs - 8) << file << " [" << section << "] \"" << text << "\"";
+                grReleaseSprite(font);
+                ++buttons;
             }
         }
         EXPECT_GT(layouts, 0);
+        EXPECT_GT(buttons, 0);
+        grDone();
         fileClosePack("data/base.pk");
     }
 };
