@@ -5,8 +5,8 @@ set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$src/build}" && pwd)
 out="$src/docs/screenshots"
-declare -A steps=([menus]=1200 [swap]=926 [turn]=1501)
-for tour in menus swap turn; do
+declare -A steps=([menus]=1200 [swap]=926 [turn]=1501 [strategy]=901)
+for tour in menus swap turn strategy; do
     dir=$(mktemp -d)
     ln -s "$build/data" "$dir/data"
     if [ -f "$src/tests/polish/tour/$tour.ini" ]; then cp "$src/tests/polish/tour/$tour.ini" "$dir/profiles.ini"; fi
@@ -14,5 +14,8 @@ for tour in menus swap turn; do
     (cd "$dir" && "$build/canopy" --headless --root "$dir" --script script.txt --steps "${steps[$tour]}")
     cp "$dir"/*.png "$out/"
     rm -rf "$dir"
+done
+for board in level_swap level_turn level_strategy; do
+    python3 "$out/grey.py" "$out/$board.png" "$out/${board}_grey.png"
 done
 ls "$out"/*.png

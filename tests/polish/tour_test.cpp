@@ -6,6 +6,7 @@
 // The same scripts make the README's screenshots (docs/screenshots/make.sh).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -244,6 +245,15 @@ TEST_F(Tour, BlockTurnGameLost) {
     EXPECT_EQ(read("highscore.dat").size(), 960u);
     expectNothingMissing();
     expectCaptionsTranslated();
+}
+
+TEST_F(Tour, StrategyLevelWithAFireLeaf) {
+    ASSERT_EQ(tour("strategy", 901), 0) << errText;
+    auto level = dump("level_strategy.txt");
+    EXPECT_EQ(level["screen"], "GameWnd");
+    EXPECT_EQ(level["mode"], "2");
+    EXPECT_GT(std::atoi(level["score"].c_str()), 0);  // the scripted moves matched
+    expectNothingMissing();
 }
 
 // Between them the tours open every page layout that ships.
