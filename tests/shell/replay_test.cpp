@@ -3,6 +3,8 @@
 // generated data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -188,6 +190,52 @@ TEST_F(Replay, WonLevelLeadsToTheNextLevel) {
     std::string prof = read("profiles.ini");
     EXPECT_NE(prof.find("level00=1"), std::string::npos) << prof;
     EXPECT_NE(prof.find("started=41"), std::string::npos) << prof;
+    expectCleanLog();
+}
+
+// What a player hears through the menus and a lost level, recorded from the
+// mixer: music and effects are there all along, and the mix never sits at the
+// clipping limit for more than a moment.
+TEST_F(Replay, RecordedAudioIsHeardAndNeverClipsForLong) {
+    put("profiles.ini", std::string(kOnePlayer) + "music_volume=0.8\nsound_volume=0.6\n");
+    std::string s =
+        "10 tap 160 120\n"
+        "50 tap 160 83\n"    // start
+        "95 tap 160 61\n"    // classic
+        "200 type zqloseit\n"
+        "460 key enter\n";
+    ASSERT_EQ(run(s, 520, "--record-audio out.wav"), 0) << errText;
+    std::string w = read("out.wav");
+    ASSERT_GT(w.size(), 44u);
+    ASSERT_EQ(w.substr(0, 4), "RIFF");
+    size_t d = w.find("data", 12);
+    ASSERT_NE(d, std::string::npos);
+    const size_t first = d + 8, count = (w.size() - first) / 2;
+    // 520 steps of 25 ms at 22050 Hz, plus the eight buffers queued when the
+    // device opens.
+    EXPECT_NEAR((double)count, 520 * 0.025 * 22050 + 8 * 256, 512);
+    auto sample = [&](size_t i) {
+        return (int16_t)((unsigned char)w[first + 2 * i] | (unsigned char)w[first + 2 * i + 1] << 8);
+    };
+    // Music plays from the loading page on, and the loss is heard (the hero's
+    // defeat stops the music; the game-over page is quiet until "ok").
+    auto rms = [&](size_t from, size_t n) {
+        double sum = 0;
+        for (size_t i = from; i < from + n && i < count; ++i) sum += (double)sample(i) * sample(i);
+        return std::sqrt(sum / n);
+    };
+    const size_t step = 22050 / 40;
+    for (size_t start = 8 * 256; start + step * 20 <= 200 * step; start += step * 20)
+        EXPECT_GT(rms(start, step * 20), 100.0) << "silent half second before the loss at sample " << start;
+    EXPECT_GT(rms(200 * step, 40 * step), 100.0) << "the loss is not heard";
+    // No run of clipped samples longer than 2 ms.
+    size_t run = 0, longest = 0;
+    for (size_t i = 0; i < count; ++i) {
+        int v = sample(i);
+        run = (v >= 32767 || v <= -32767) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_LT(longest, 44u);
     expectCleanLog();
 }
 
