@@ -1,5 +1,6 @@
 // The fixed-step frame loop, event dispatch and loading progress.
 #include "app/app.h"
+#include "app/trace.h"
 #include "ui/wnd.h"
 
 float appLoadProgress;
@@ -13,7 +14,11 @@ ieWnd* appGetRoot() { return root; }
 void appSetPresent(void (*present)()) { presentFn = present; }
 
 static void present() {
-    if (presentFn) presentFn();
+    if (!presentFn) return;
+    presentFn();
+    static bool shown;
+    if (!shown) appTrace("first frame presented");
+    shown = true;
 }
 
 void appEvent(int kind, int a, int b) {

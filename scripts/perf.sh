@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# The whole-program performance figures, each beside a reference measured in
+# the same run: one busy game frame (Google Benchmark, beside a memcpy of the
+# back buffer), replay speed, start-up time and where it goes, peak memory,
+# and CPU while idle on the main menu in a real window with sound (needs an X
+# display or Xvfb; skipped without either).
+#   scripts/perf.sh [BUILD_DIR]        (default: build-perf)
+# Environment: PERF_REPS (repetitions, default 5), PERF_STEPS (replay length,
+# default 40000), PERF_IDLE_SECONDS (default 20).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+src="$PWD"
+build="${1:-build-perf}"
+reps="${PERF_REPS:-5}"
+steps="${PERF_STEPS:-40000}"
+idle_s="${PERF_IDLE_SECONDS:-20}"
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCANOPY_BENCH=ON -DCANOPY_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target canopy canopy_data game_frame_bench >/dev/null
+exe="$PWD/$build/canopy"
+
+work="$(mktemp -d /tmp/canopy-perf-XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+ln -s "$PWD/$build/data" "$work/data"
+profile() {
+    printf '[main]\nnum_user=1\ncurrent_user=0\n[0]\nname=Robin\nmusic_volume=1.0\nsound_volume=1.0\nballs=1\n' \
+        >"$work/profiles.ini"
+    rm -f "$work/game.ini" "$work/highscore.dat"
+}
+now() { date +%s%N; }
+median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
+
+echo "== machine"
+echo "cpu: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "commit: $(git rev-parse --short HEAD 2>/dev/null || echo none)"
+
+echo
+echo "== one busy game frame (medians of $reps repetitions)"
+"$build/game_frame_bench" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
+    --benchmark_format=json --benchmark_out="$work/frame.json" --benchmark_out_format=json >/dev/null
+python3 - "$work/frame.json" <<'EOF'
+import json, sys
+d = json.load(open(sys.argv[1]))
+med, cv = {}, {}
+for b in d["benchmarks"]:
+    if b.get("aggregate_name") == "median": med[b["run_name"]] = b["real_time"] / 1000.0  # ns -> us
+    if b.get("aggregate_name") == "cv": cv[b["run_name"]] = b["real_time"]
+ref = med["BM_memcpyBackBuffer"]
+print(f"reference: memcpy of one back buffer (153600 bytes) {ref:.2f} us (cv {cv.get('BM_memcpyBackBuffer', 0)*100:.0f} %)")
+for s in (0, 1):
+    for what, goal in (("Draw", 250), ("Update", 50)):
+        n = f"BM_frame{what}/scheme:{s}"
+        v = med[n]
+        ok = "meets" if v < goal else "MISSES"
+        print(f"scheme {s} {what:6s} {v:8.2f} us = {v/ref:6.2f} x memcpy (cv {cv.get(n, 0)*100:.0f} %)  goal < {goal} us: {ok}")
+EOF
+
+echo
+echo "== replay speed: a long scripted game, headless, every frame drawn"
+bash bench/replay/long_game.sh "$steps" >"$work/long.txt"
+base=(); full=(); rss=()
+for i in $(seq "$reps"); do
+    profile
+    t0=$(now); (cd "$work" && "$exe" --headless --root "$work" --steps 0 2>/dev/null); t1=$(now)
+    base+=($(( (t1 - t0) / 1000 )))
+    profile
+    t0=$(now)
+    (cd "$work" && CANOPY_TRACE=1 /usr/bin/time -f 'maxrss %M' "$exe" --headless --root "$work" \
+        --script long.txt --steps "$steps" 2>"$work/replay.err")
+    t1=$(now)
+    full+=($(( (t1 - t0) / 1000 )))
+    rss+=($(awk '/^maxrss/ {print $2}' "$work/replay.err"))
+done
+b=$(printf '%s\n' "${base[@]}" | median); f=$(printf '%s\n' "${full[@]}" | median)
+echo "reference: the same program started and ended with no step: $(awk -v v="$b" 'BEGIN{printf "%.1f", v/1000}') ms (runs: ${base[*]} us)"
+awk -v f="$f" -v b="$b" -v n="$steps" 'BEGIN {
+    run = (f - b) / 1e6
+    printf "%d steps in %.3f s (whole run %.3f s): %.0f steps/s, %.1f us a step; goal >= 20000 steps/s: %s\n",
+           n, run, f / 1e6, n / run, run * 1e6 / n, (n / run >= 20000) ? "meets" : "MISSES" }'
+echo "runs (us): ${full[*]}"
+grep -q '^screen GameWnd' "$work/end.txt" 2>/dev/null || true
+tail -n +1 "$work/replay.err" | grep -v '^canopy-\|^maxrss' | head -5 || true
+
+echo
+echo "== peak memory of that full game session (maxrss of the replay)"
+r=$(printf '%s\n' "${rss[@]}" | median)
+vr=$( (/usr/bin/time -f 'maxrss %M' "$exe" --version >/dev/null) 2>&1 | awk '/^maxrss/ {print $2}')
+echo "reference: the same program printing its version (libraries mapped, nothing loaded): $vr KiB"
+awk -v r="$r" 'BEGIN { printf "peak resident set: %d KiB = %.1f MiB; goal < 64 MiB: %s\n", r, r / 1024, (r < 65536) ? "meets" : "MISSES" }'
+awk '/^canopy-mem/ { printf "  %s: %s%s\n", $2, $3, ($2 ~ /count/) ? "" : sprintf(" bytes (%.2f MiB)", $3 / 1048576) }' "$work/replay.err"
+
+echo
+echo "== start-up, headless (virtual clock; medians of $reps runs)"
+startup() {  # $1: label, rest: command prefix
+    local label="$1"; shift
+    local firsts=() dones=()
+    for i in $(seq "$reps"); do
+        profile
+        t0=$(now)
+        (cd "$work" && CANOPY_TRACE=1 "$@" "$exe" --root "$work" --steps 1 "${extra[@]}" 2>"$work/start.err" >/dev/null) || true
+        awk -v t0="$t0" '/^canopy-trace/ { $2 = sprintf("%.2f", ($2 - t0) / 1e6); print }' "$work/start.err" >"$work/start.$i"
+        firsts+=($(awk '/first frame presented/ {print $2}' "$work/start.$i"))
+        dones+=($(awk '/start-up done/ {print $2}' "$work/start.$i"))
+    done
+    local fm dm
+    fm=$(printf '%s\n' "${firsts[@]}" | median); dm=$(printf '%s\n' "${dones[@]}" | median)
+    echo "$label: first presented frame $fm ms (goal < 100: $(awk -v v="$fm" 'BEGIN{print v<100?"meets":"MISSES"}')), start-up done $dm ms (goal < 300: $(awk -v v="$dm" 'BEGIN{print v<300?"meets":"MISSES"}'))"
+    echo "  runs, first frame: ${firsts[*]}; done: ${dones[*]}"
+    echo "  where the time goes (last run; ms since process start, then the stage's own share):"
+    awk '{ t = $2; $1 = ""; $2 = ""; sub(/^  /, ""); printf "    %8.2f  %+8.2f  %s\n", t, t - prev, $0; prev = t }' "$work/start.$reps"
+}
+vs=()
+for i in $(seq "$reps"); do t0=$(now); "$exe" --version >/dev/null; t1=$(now); vs+=($(( (t1 - t0) / 1000 ))); done
+echo "reference: the same program printing its version (exec, dynamic linking, exit): $(printf '%s\n' "${vs[@]}" | median) us"
+extra=(--headless)
+startup "headless"
+
+display=""
+if [ -n "${DISPLAY:-}" ]; then display="$DISPLAY"
+elif command -v Xvfb >/dev/null; then
+    Xvfb :87 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+    sleep 1
+    display=":87"
+fi
+if [ -z "$display" ]; then
+    echo
+    echo "no X display and no Xvfb: the windowed start-up and the idle CPU figure are skipped"
+    exit 0
+fi
+export DISPLAY="$display"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+echo
+echo "== start-up in a real window on $DISPLAY with sound (SDL_AUDIODRIVER=$SDL_AUDIODRIVER)"
+extra=()
+startup "window"
+
+echo
+echo "== CPU while idle on the main menu, real window with sound, ${idle_s} s"
+profile
+printf '10 tap 160 120\n' >"$work/menu.txt"
+idle_steps=$(( (idle_s + 6) * 40 ))
+(cd "$work" && exec "$exe" --root "$work" --script menu.txt --steps "$idle_steps" 2>/dev/null) &
+pid=$!
+sleep 3
+tick=$(getconf CLK_TCK)
+cpu() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+c0=$(cpu "$pid"); x0=$( [ -n "${xvfb:-}" ] && cpu "$xvfb" || echo 0 ); t0=$(now)
+sleep "$idle_s"
+c1=$(cpu "$pid"); x1=$( [ -n "${xvfb:-}" ] && cpu "$xvfb" || echo 0 ); t1=$(now)
+wait "$pid" || true
+awk -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v hz="$tick" -v t="$((t1 - t0))" 'BEGIN {
+    s = t / 1e9
+    printf "reference: the X server drawing those frames: %.2f %% of one core\n", 100 * x / hz / s
+    printf "canopy: %.2f %% of one core over %.1f s (%d ticks of 1/%d s); goal < 2 %%: %s\n",
+           100 * c / hz / s, s, c, hz, (100 * c / hz / s < 2) ? "meets" : "MISSES" }'
