@@ -19,6 +19,7 @@
 #include "chars/hero.h"
 #include "game/game_wnd.h"
 #include "game/leaf.h"
+#include "gr/gr.h"
 #include "gr/screen.h"
 #include "gr/sprite.h"
 #include "host/host.h"
@@ -93,7 +94,7 @@ void arm(GameWnd* b) {
     for (int i = 0; i < 4; ++i)
         if (Leaf* u = b->fireUnder[i]) u->heat = 150;
     Hero& h = heroGet();
-    if (h.bubbleHidden || h.phase == 1) heroEvent(14, 0);
+    if (h.bubbleHidden || h.phase == 1) heroEvent(14, 30);
     h.bubbleTimer = 0;
     b->frozenSteps = 100000;
 }
@@ -107,6 +108,7 @@ GameWnd* busyLevel(int scheme) {
     g_scheme = scheme;
     ieRootWnd* root = appRootWnd();
     b->leafSet = 1;
+    b->loadKindImages(1, false);
     b->mode = 2;
     b->scheme = scheme;
     b->level = 12;
@@ -182,6 +184,11 @@ void BM_frameDraw(benchmark::State& st) {
     }
     ieRootWnd* root = appRootWnd();
     arm(b);
+    // CANOPY_BENCH_SHOT=DIR keeps a picture of each scheme's busy frame.
+    if (const char* dir = std::getenv("CANOPY_BENCH_SHOT")) {
+        root->Draw();
+        grSaveShot((std::string(dir) + "/busy_scheme" + std::to_string(st.range(0)) + ".png").c_str());
+    }
     for (auto _ : st) {
         root->Draw();
         benchmark::ClobberMemory();

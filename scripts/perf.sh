@@ -6,7 +6,7 @@
 # display or Xvfb; skipped without either).
 #   scripts/perf.sh [BUILD_DIR]        (default: build-perf)
 # Environment: PERF_REPS (repetitions, default 5), PERF_STEPS (replay length,
-# default 40000), PERF_IDLE_SECONDS (default 20).
+# default 40000), PERF_IDLE_SECONDS (default 20), PERF_NO_BUILD (set: use the build as it is).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src="$PWD"
@@ -15,8 +15,10 @@ reps="${PERF_REPS:-5}"
 steps="${PERF_STEPS:-40000}"
 idle_s="${PERF_IDLE_SECONDS:-20}"
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCANOPY_BENCH=ON -DCANOPY_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target canopy canopy_data game_frame_bench >/dev/null
+if [ -z "${PERF_NO_BUILD:-}" ]; then
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCANOPY_BENCH=ON -DCANOPY_TESTS=OFF >/dev/null
+    cmake --build "$build" -j"$(nproc)" --target canopy canopy_data game_frame_bench >/dev/null
+fi
 exe="$PWD/$build/canopy"
 
 work="$(mktemp -d /tmp/canopy-perf-XXXXXX)"
