@@ -97,11 +97,14 @@ echo "== start-up, headless (virtual clock; medians of $reps runs)"
 startup() {  # $1: label, rest: command prefix
     local label="$1"; shift
     local firsts=() dones=()
+    rm -f "$work/start.good"; touch "$work/start.good"
     for i in $(seq "$reps"); do
         profile
         t0=$(now)
         (cd "$work" && CANOPY_TRACE=1 "$@" "$exe" --root "$work" --steps 1 "${extra[@]}" 2>"$work/start.err" >/dev/null) || true
         awk -v t0="$t0" '/^canopy-trace/ { $2 = sprintf("%.2f", ($2 - t0) / 1e6); print }' "$work/start.err" >"$work/start.$i"
+        grep -q 'first frame presented' "$work/start.$i" && cp "$work/start.$i" "$work/start.good" ||
+            echo "  run $i reached no frame: $(grep -v '^canopy-' "$work/start.err" | head -2 | tr '\n' ' ')"
         firsts+=($(awk '/first frame presented/ {print $2}' "$work/start.$i"))
         dones+=($(awk '/start-up done/ {print $2}' "$work/start.$i"))
     done
@@ -109,8 +112,8 @@ startup() {  # $1: label, rest: command prefix
     fm=$(printf '%s\n' "${firsts[@]}" | median); dm=$(printf '%s\n' "${dones[@]}" | median)
     echo "$label: first presented frame $fm ms (goal < 100: $(awk -v v="$fm" 'BEGIN{print v<100?"meets":"MISSES"}')), start-up done $dm ms (goal < 300: $(awk -v v="$dm" 'BEGIN{print v<300?"meets":"MISSES"}'))"
     echo "  runs, first frame: ${firsts[*]}; done: ${dones[*]}"
-    echo "  where the time goes (last run; ms since process start, then the stage's own share):"
-    awk '{ t = $2; $1 = ""; $2 = ""; sub(/^  /, ""); printf "    %8.2f  %+8.2f  %s\n", t, t - prev, $0; prev = t }' "$work/start.$reps"
+    echo "  where the time goes (last good run; ms since process start, then the stage's own share):"
+    awk '{ t = $2; $1 = ""; $2 = ""; sub(/^  /, ""); printf "    %8.2f  %+8.2f  %s\n", t, t - prev, $0; prev = t }' "$work/start.good"
 }
 vs=()
 for i in $(seq "$reps"); do t0=$(now); "$exe" --version >/dev/null; t1=$(now); vs+=($(( (t1 - t0) / 1000 ))); done
@@ -158,3 +161,53 @@ awk -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v hz="$tick" -v t="$((t1 - t0))" 'B
     printf "reference: the X server drawing those frames: %.2f %% of one core\n", 100 * x / hz / s
     printf "canopy: %.2f %% of one core over %.1f s (%d ticks of 1/%d s); goal < 2 %%: %s\n",
            100 * c / hz / s, s, c, hz, (100 * c / hz / s < 2) ? "meets" : "MISSES" }'
+
+# Instruction counts (valgrind's callgrind): robust on a loaded machine where
+# the times above are not. PERF_CALLGRIND=0 skips them.
+[ "${PERF_CALLGRIND:-1}" = 0 ] && exit 0
+command -v valgrind >/dev/null || { echo; echo "no valgrind: instruction counts skipped"; exit 0; }
+unset DISPLAY
+incl() {  # $1: callgrind file; prints "count name" of every function, inclusive
+    callgrind_annotate --inclusive=yes --threshold=100 "$1" 2>/dev/null |
+        awk '/^ *[0-9,]+ \(/ { n = $1; gsub(",", "", n); $1 = ""; $2 = ""; print n, $0 }'
+}
+pick() {  # $1: counts file, $2: label, $3: function name pattern, $4: divisor
+    awk -v re="$3" -v d="${4:-1}" -v l="$2" '$0 ~ re { if ($1 > m) m = $1 } END { printf "  %-44s %12.0f\n", l, m / d }' "$1"
+}
+echo
+echo "== instruction counts (callgrind)"
+profile
+(cd "$work" && valgrind --tool=callgrind --callgrind-out-file="$work/cg.start" "$exe" --headless --root "$work" \
+    --steps 0 >/dev/null 2>&1)
+incl "$work/cg.start" >"$work/start.cg"
+echo "start-up, headless, to the end of the start-up sequence:"
+pick "$work/start.cg" "whole start-up (appInit)" ':appInit\(\)'
+pick "$work/start.cg" "pack directories (fileOpenPack)" ':fileOpenPack\('
+pick "$work/start.cg" "pack entries inflated (zlib uncompress)" ':uncompress \['
+pick "$work/start.cg" "image decoding (grLoadSprite)" ':grLoadSprite\('
+pick "$work/start.cg" "  of which pixel conversion (imgConvert)" ':imgConvert\('
+pick "$work/start.cg" "font loading (grGetFont)" ':grGetFont\('
+pick "$work/start.cg" "sound library, effects decoded (sndLoadLib)" ':sndLoadLib\('
+pick "$work/start.cg" "menu music ring filled (sndMusic)" ':sndMusic\('
+pick "$work/start.cg" "hero animations (heroLoad)" ':heroLoad\('
+pick "$work/start.cg" "board layout and images (GameWnd::Build)" ':GameWnd::Build\('
+
+cg_steps=2000
+profile
+bash bench/replay/long_game.sh "$cg_steps" >"$work/cg.txt"
+(cd "$work" && valgrind --tool=callgrind --callgrind-out-file="$work/cg.replay" "$exe" --headless --root "$work" \
+    --script cg.txt --steps "$cg_steps" >/dev/null 2>&1)
+incl "$work/cg.replay" >"$work/replay.cg"
+echo "replay, per step over the first $cg_steps steps of the long game:"
+pick "$work/replay.cg" "whole step (hostRun less start-up)" ':hostRun\(' "$cg_steps"
+pick "$work/replay.cg" "root Update" ':ieRootWnd::Update\(' "$cg_steps"
+pick "$work/replay.cg" "root Draw" ':ieRootWnd::Draw\(' "$cg_steps"
+pick "$work/replay.cg" "  of which the leaves (Leaf::draw)" ':Leaf::draw\(' "$cg_steps"
+pick "$work/replay.cg" "sound: mixing and music decoding (hostWaveTick)" ':hostWaveTick\(' "$cg_steps"
+
+(cd "$build" && valgrind --tool=callgrind --callgrind-out-file="$work/cg.frame" --toggle-collect='ieRootWnd::Draw*' \
+    ./game_frame_bench --benchmark_filter='Draw/scheme:0' --benchmark_min_time=0.01 >/dev/null 2>&1)
+callgrind_annotate --inclusive=yes --tree=calling "$work/cg.frame" 2>/dev/null |
+    awk '/ \* / { inside = /BM_frameDraw/ }
+         inside && /> .*ieRootWnd::Draw\(\) \(/ { n = $1; gsub(",", "", n); c = $0; sub(/.*Draw\(\) \(/, "", c); sub(/x\).*/, "", c) }
+         END { if (c) printf "busy frame, scheme 0: root Draw %.0f instructions a frame (%d frames)\n", n / c, c }'
