@@ -44,18 +44,24 @@ echo "== one busy game frame (medians of $reps repetitions)"
 python3 - "$work/frame.json" <<'EOF'
 import json, sys
 d = json.load(open(sys.argv[1]))
-med, cv = {}, {}
+med, cv, cpu = {}, {}, {}
 for b in d["benchmarks"]:
-    if b.get("aggregate_name") == "median": med[b["run_name"]] = b["real_time"] / 1000.0  # ns -> us
+    if b.get("aggregate_name") == "median":
+        med[b["run_name"]] = b["real_time"] / 1000.0  # ns -> us
+        cpu[b["run_name"]] = b["cpu_time"] / 1000.0
     if b.get("aggregate_name") == "cv": cv[b["run_name"]] = b["real_time"]
 ref = med["BM_memcpyBackBuffer"]
-print(f"reference: memcpy of one back buffer (153600 bytes) {ref:.2f} us (cv {cv.get('BM_memcpyBackBuffer', 0)*100:.0f} %)")
+cref = cpu["BM_memcpyBackBuffer"]
+print(f"reference: memcpy of one back buffer (153600 bytes) {ref:.2f} us (cv {cv.get('BM_memcpyBackBuffer', 0)*100:.0f} %), "
+      f"{cref:.2f} us of processor time")
 for s in (0, 1):
     for what, goal in (("Draw", 250), ("Update", 50)):
         n = f"BM_frame{what}/scheme:{s}"
         v = med[n]
         ok = "meets" if v < goal else "MISSES"
-        print(f"scheme {s} {what:6s} {v:8.2f} us = {v/ref:6.2f} x memcpy (cv {cv.get(n, 0)*100:.0f} %)  goal < {goal} us: {ok}")
+        c = cpu[n]
+        print(f"scheme {s} {what:6s} {v:8.2f} us = {v/ref:6.2f} x memcpy (cv {cv.get(n, 0)*100:.0f} %); "
+              f"processor time {c:8.2f} us = {c/cref:6.2f} x memcpy;  goal < {goal} us: {ok}")
 EOF
 
 echo
@@ -81,7 +87,6 @@ awk -v f="$f" -v b="$b" -v n="$steps" 'BEGIN {
     printf "%d steps in %.3f s (whole run %.3f s): %.0f steps/s, %.1f us a step; goal >= 20000 steps/s: %s\n",
            n, run, f / 1e6, n / run, run * 1e6 / n, (n / run >= 20000) ? "meets" : "MISSES" }'
 echo "runs (us): ${full[*]}"
-grep -q '^screen GameWnd' "$work/end.txt" 2>/dev/null || true
 tail -n +1 "$work/replay.err" | grep -v '^canopy-\|^maxrss' | head -5 || true
 
 echo
