@@ -52,18 +52,17 @@ int appFrame() {
 void appProgress(float delta) {
     appLoadProgress += delta;
     if (appLoadProgress > 1.0f) appLoadProgress = 1.0f;
-    // In a window the loading page shows at most one frame per 25 ms timer
-    // tick, and always its first and its last: presenting costs far more than
-    // loading a step where there is no graphics card, and nobody sees more.
-    // The time not shown is handed to the next frame's Update. Replays run
-    // on a virtual clock that stands still here, so they show every frame.
+    // In a window the loading page shows a new frame only after 25 ms (a
+    // timer tick) of loading since the last one was shown, and always its
+    // first and its last: without a graphics card presenting costs more than
+    // most loading steps, and nobody sees more. The time not shown is handed
+    // to the next frame's Update. Replays run on a virtual clock that stands
+    // still here, so they show every frame.
     static uint32_t shownAt;
     static bool shown;
-    uint32_t now = hostTicks();
     bool first = !shown || appLoadProgress <= delta;
-    if (!hostGetOptions().headless && !first && appLoadProgress < 1.0f && now - shownAt < 25) return;
+    if (!hostGetOptions().headless && !first && appLoadProgress < 1.0f && hostTicks() - shownAt < 25) return;
     shown = true;
-    shownAt = now;
     float t = timeGetDelta();
     int ms = t > 0 ? (int)(t + 0.5f) : (int)(t - 0.5f);
     if (root) {
@@ -71,4 +70,5 @@ void appProgress(float delta) {
         root->Draw();
     }
     present();
+    shownAt = hostTicks();
 }
