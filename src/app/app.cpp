@@ -1,5 +1,7 @@
 // The fixed-step frame loop, event dispatch and loading progress.
 #include "app/app.h"
+#include "app/trace.h"
+#include "host/host.h"
 #include "ui/wnd.h"
 
 float appLoadProgress;
@@ -13,7 +15,11 @@ ieWnd* appGetRoot() { return root; }
 void appSetPresent(void (*present)()) { presentFn = present; }
 
 static void present() {
-    if (presentFn) presentFn();
+    if (!presentFn) return;
+    presentFn();
+    static bool shown;
+    if (!shown) appTrace("first frame presented");
+    shown = true;
 }
 
 void appEvent(int kind, int a, int b) {
@@ -46,6 +52,17 @@ int appFrame() {
 void appProgress(float delta) {
     appLoadProgress += delta;
     if (appLoadProgress > 1.0f) appLoadProgress = 1.0f;
+    // In a window the loading page shows a new frame only after 25 ms (a
+    // timer tick) of loading since the last one was shown, and always its
+    // first and its last: without a graphics card presenting costs more than
+    // most loading steps, and nobody sees more. The time not shown is handed
+    // to the next frame's Update. Replays run on a virtual clock that stands
+    // still here, so they show every frame.
+    static uint32_t shownAt;
+    static bool shown;
+    bool first = !shown || appLoadProgress <= delta;
+    if (!hostGetOptions().headless && !first && appLoadProgress < 1.0f && hostTicks() - shownAt < 25) return;
+    shown = true;
     float t = timeGetDelta();
     int ms = t > 0 ? (int)(t + 0.5f) : (int)(t - 0.5f);
     if (root) {
@@ -53,4 +70,5 @@ void appProgress(float delta) {
         root->Draw();
     }
     present();
+    shownAt = hostTicks();
 }

@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/mem.h"
+#include "app/trace.h"
 #include "chars/hero.h"
 #include "chars/hiscore.h"
 #include "app/hostwnd.h"
@@ -44,6 +45,7 @@ void appInit() {
     grInit(320, 240, 16, grCurrentFlags(), nullptr);
     appSetPresent(grFlip);
     fileOpenPack("data/base.pk");
+    appTrace("profiles, screen and pack directory");
 
     root = new (std::nothrow) ieRootWnd();
     if (!root) {
@@ -78,9 +80,11 @@ void appInit() {
         sndSetVolume(p->musicVolume, SNDTYPE_MUSIC);
     }
     sndLoadLib("data/snd/sound.ini");
+    appTrace("sound device and sound decoding");
     appProgress(0.2f);
 
     hiscoreLoad();
+    appTrace("high scores");
     appProgress(0.1f);
 
     appMenuFont = grGetFont("data/fontmenu.tga");
@@ -89,25 +93,32 @@ void appInit() {
     // Screens attached later inherit the root's font for their own captions.
     root->font = appMenuFont;
     grAddRef(root->font);
+    appTrace("fonts");
     appProgress(0.1f);
 
     game->Build();
+    appTrace("board layout and images");
     appProgress(0.1f);
 
     if (const Profile* p = currentProfile()) game->leafSet = p->balls;
     appProgress(0.1f);
 
     miniLoad("data/minileaf/minileaf.ini");
+    appTrace("mini leaves");
     fileOpenPack("data/dynamic.pk");
     heroLoad();
     fileClosePack("data/dynamic.pk");
+    appTrace("hero animations");
     appProgress(0.1f);
 
     sndMusic(SCREEN_MENU_MUSIC);
+    appTrace("menu music");
     appProgress(1.0f);
+    appTrace("start-up done");
 }
 
 void appDone() {
+    appTraceMemory();
     sndStopType(SNDTYPE_SOUND);
     profSave(&profTable);
     if (root) {

@@ -76,6 +76,80 @@ static inline uint32_t readPixel(const imgSource& s, const uint8_t* p) {
     return v;
 }
 
+// The loads the game makes (RGB565 words and 8-bit alpha planes from 24- and
+// 32-bit or palette pixels) replace every destination bit, so nothing old has
+// to be read back; the per-channel work is planned once and each pixel is a
+// few shifts, or one table look-up for palette pixels. Start-up decodes every
+// image through here, so this is where its time goes. Returns false for the
+// other cases, which take the general loop.
+static bool convertWhole(const imgSource& s, uint8_t* dst, int dstBytes, int pitch, const imgChannel* src,
+                         const int* dstBits, const int* dstShift, int count, int w, int h, uint32_t clear) {
+    if (dstBytes != 1 && dstBytes != 2) return false;
+    uint32_t full = dstBytes == 1 ? 0xFFu : 0xFFFFu;
+    if ((clear & full) != full || count < 1 || count > 3) return false;
+    for (int c = 0; c < count; c++)
+        if (dstBits[c] <= 0 || dstBits[c] > 8 || dstShift[c] < 0 || dstShift[c] > 24) return false;
+    auto pack = [&](uint32_t px) {
+        uint32_t out = 0;
+        for (int c = 0; c < count; c++) out |= widen(px, src[c], dstBits[c]) << dstShift[c];
+        return out & full;
+    };
+    if (s.palette && s.bytesPerPixel == 1) {
+        uint16_t table[256];
+        for (int i = 0; i < 256; i++) {
+            uint8_t p = (uint8_t)i;
+            table[i] = (uint16_t)pack(readPixel(s, &p));
+        }
+        for (int y = 0; y < h; y++) {
+            int row = s.bottomUp ? s.height - 1 - y : y;
+            const uint8_t* sp = s.rows + (size_t)row * s.rowBytes;
+            uint8_t* dp = dst + (size_t)y * pitch;
+            if (dstBytes == 1)
+                for (int x = 0; x < w; x++) dp[x] = (uint8_t)table[sp[x]];
+            else
+                for (int x = 0; x < w; x++) {
+                    dp[2 * x] = (uint8_t)table[sp[x]];
+                    dp[2 * x + 1] = (uint8_t)(table[sp[x]] >> 8);
+                }
+        }
+        return true;
+    }
+    if (s.palette) return false;
+    // Whole source bytes only: byte k of the pixel, its top dstBits kept.
+    int at[3], down[3], up[3];
+    for (int c = 0; c < count; c++) {
+        if (src[c].bits != 8 || src[c].shift % 8 || src[c].shift / 8 >= s.bytesPerPixel) return false;
+        at[c] = src[c].shift / 8;
+        down[c] = 8 - dstBits[c];
+        up[c] = dstShift[c];
+    }
+    const int n = s.bytesPerPixel;
+    for (int y = 0; y < h; y++) {
+        int row = s.bottomUp ? s.height - 1 - y : y;
+        const uint8_t* sp = s.rows + (size_t)row * s.rowBytes;
+        uint8_t* dp = dst + (size_t)y * pitch;
+        if (dstBytes == 1) {
+            for (int x = 0; x < w; x++) dp[x] = (uint8_t)(((uint32_t)(sp[x * n + at[0]] >> down[0]) << up[0]) & full);
+        } else if (count == 3) {
+            for (int x = 0; x < w; x++) {
+                const uint8_t* p = sp + x * n;
+                uint32_t v = (uint32_t)(p[at[0]] >> down[0]) << up[0] | (uint32_t)(p[at[1]] >> down[1]) << up[1] |
+                             (uint32_t)(p[at[2]] >> down[2]) << up[2];
+                dp[2 * x] = (uint8_t)v;
+                dp[2 * x + 1] = (uint8_t)(v >> 8);
+            }
+        } else {
+            for (int x = 0; x < w; x++) {
+                uint32_t v = 0;
+                for (int c = 0; c < count; c++) v |= (uint32_t)(sp[x * n + at[c]] >> down[c]) << up[c];
+                dp[2 * x] = (uint8_t)v;
+                dp[2 * x + 1] = (uint8_t)(v >> 8);
+            }
+        }
+    }
+    return true;
+}
+
 void imgConvert(const imgSource& s, uint8_t* dst, int dstBytes, int pitch, const imgChannel* src,
                 const int* dstBits, const int* dstShift, int count, int w, int h) {
     if (w > s.width) w = s.width;
@@ -83,6 +157,8 @@ void imgConvert(const imgSource& s, uint8_t* dst, int dstBytes, int pitch, const
     uint32_t clear = 0;
     for (int c = 0; c < count; c++)
         if (dstBits[c] > 0 && dstBits[c] <= 8) clear |= ((1u << dstBits[c]) - 1) << dstShift[c];
+    if (w <= 0 || h <= 0) return;
+    if (convertWhole(s, dst, dstBytes, pitch, src, dstBits, dstShift, count, w, h, clear)) return;
     for (int y = 0; y < h; y++) {
         int row = s.bottomUp ? s.height - 1 - y : y;
         const uint8_t* sp = s.rows + (size_t)row * s.rowBytes;

@@ -231,6 +231,9 @@ void grFlip() {
     grSprite* b = backBuffer;
     if (!b || !backSurface || !b->pixels) return;
     grPlaceWindow(appliedFlags);
+    // Headless, nobody looks at the presented picture (the host drops it), so
+    // a replay that draws every frame does not pay for the turned copy.
+    if (hostGetOptions().headless) return;
     if (copyMode) {
         grTurnCopy(copyMode, (const uint16_t*)b->pixels, b->width, b->height, b->pitch, turnPixels);
         int sw, sh;

@@ -22,6 +22,9 @@ SDL_Window* window;
 SDL_Renderer* renderer;
 SDL_Texture* texture;
 std::vector<uint16_t> screen;   // the emulated device screen, RGB565
+std::vector<uint16_t> shown;    // the bitmap as it was last presented, and how
+const hostBitmap* shownFrom;
+int shownKey[7];
 bool windowAlive;                // also true for the headless host's virtual window
 int winX, winY, winW, winH;      // the game window on the device screen
 int buttons;                     // held mouse buttons, as message flags
@@ -109,6 +112,8 @@ bool hostWindowCreate(const char* className, const char* title, int x, int y, in
     const hostOptions& o = hostGetOptions();
     winX = x, winY = y, winW = w, winH = h;
     screen.assign((size_t)o.screenW * o.screenH, 0);
+    shown.clear();
+    shownFrom = nullptr;
     windowAlive = true;
     if (o.headless) return true;
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
@@ -187,6 +192,7 @@ hostBitmap* hostBitmapCreate(int w, int h, bool bottomUp, uint16_t** pixels) {
 
 void hostBitmapDelete(hostBitmap* b) {
     if (!b) return;
+    if (b == shownFrom) shownFrom = nullptr;  // a new bitmap may come at the same address
     std::free(b->pixels);
     delete b;
 }
@@ -199,10 +205,17 @@ static SDL_Rect screenRect(int outW, int outH) {
     return SDL_Rect{(outW - o.screenW * s) / 2, (outH - o.screenH * s) / 2, o.screenW * s, o.screenH * s};
 }
 
-static void present() {
+// Sends the device screen to the window; rows [top, bottom) of it changed
+// since the last time (all of them after exposure or resizing).
+static void present(int top = 0, int bottom = -1) {
     if (!renderer || !texture) return;
     const hostOptions& o = hostGetOptions();
-    SDL_UpdateTexture(texture, nullptr, screen.data(), o.screenW * 2);
+    if (bottom < 0 || bottom > o.screenH) bottom = o.screenH;
+    if (top < 0) top = 0;
+    if (top < bottom) {
+        SDL_Rect rows{0, top, o.screenW, bottom - top};
+        SDL_UpdateTexture(texture, &rows, screen.data() + (size_t)top * o.screenW, o.screenW * 2);
+    }
     int ow, oh;
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
     SDL_Rect r = screenRect(ow, oh);
@@ -217,18 +230,61 @@ void hostStretchBlit(hostBitmap* b, int srcW, int srcH, int dstW, int dstH) {
     const hostOptions& o = hostGetOptions();
     srcW = std::min(srcW, b->w), srcH = std::min(srcH, b->h);
     if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) return;
+    // Presenting is by far the dearest part of a frame (a texture upload and
+    // a draw, emulated on the processor where there is no graphics card), so
+    // only the rows of the bitmap that changed since the last present are
+    // scaled and sent, and a still picture (an idle menu) is not sent at all:
+    // the window keeps showing it (exposure and resizing present it again).
+    int key[7] = {srcW, srcH, dstW, dstH, winX, winY, b->bottomUp};
+    size_t n = (size_t)b->w * (size_t)b->h;
+    bool all = !(b == shownFrom && shown.size() == n && !std::memcmp(key, shownKey, sizeof key));
+    static std::vector<uint8_t> changed;  // by stored row
+    changed.assign((size_t)b->h, all ? 1 : 0);
+    bool any = all;
+    if (!all)
+        for (int y = 0; y < b->h; ++y) {
+            size_t at = (size_t)y * b->w;
+            if (std::memcmp(shown.data() + at, b->pixels + at, (size_t)b->w * 2)) changed[(size_t)y] = 1, any = true;
+        }
+    if (!any) return;
+    shown.assign(b->pixels, b->pixels + n);
+    shownFrom = b;
+    std::memcpy(shownKey, key, sizeof key);
+
+    // The source column of each visible destination pixel is worked out once,
+    // not divided out per pixel, and a row that shows the same source row as
+    // the one above is copied from it.
+    static std::vector<int> cols;
+    int x0 = std::max(0, -winX), x1 = std::min(dstW, o.screenW - winX);
+    if (x1 <= x0) {
+        if (all) present();
+        return;
+    }
+    cols.resize((size_t)dstW);
+    for (int dx = x0; dx < x1; ++dx) cols[(size_t)dx] = (int)((int64_t)dx * srcW / dstW);
+    const int* col = cols.data();
+    int lastSy = -1, top = o.screenH, bottom = 0;
+    uint16_t* lastOut = nullptr;
     for (int dy = 0; dy < dstH; ++dy) {
         int ty = winY + dy;
         if (ty < 0 || ty >= o.screenH) continue;
         int sy = (int)((int64_t)dy * srcH / dstH);
-        const uint16_t* row = b->pixels + (size_t)(b->bottomUp ? b->h - 1 - sy : sy) * b->w;
+        int stored = b->bottomUp ? b->h - 1 - sy : sy;
+        if (!changed[(size_t)stored]) continue;
+        top = std::min(top, ty), bottom = std::max(bottom, ty + 1);
         uint16_t* out = &screen[(size_t)ty * o.screenW];
-        for (int dx = 0; dx < dstW; ++dx) {
-            int tx = winX + dx;
-            if (tx >= 0 && tx < o.screenW) out[tx] = row[(int64_t)dx * srcW / dstW];
+        if (sy == lastSy && lastOut) {
+            std::memcpy(out + winX + x0, lastOut + winX + x0, (size_t)(x1 - x0) * 2);
+            continue;
         }
+        const uint16_t* row = b->pixels + (size_t)stored * b->w;
+        uint16_t* o0 = out + winX;
+        for (int dx = x0; dx < x1; ++dx) o0[dx] = row[col[dx]];
+        lastSy = sy, lastOut = out;
     }
-    present();
+    // A new picture sends the whole screen, black around the game included.
+    if (all) present();
+    else if (top < bottom) present(top, bottom);
 }
 
 // --- input ---

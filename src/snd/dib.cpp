@@ -121,6 +121,19 @@ int dibNewChannel(int bytes, int channels, int bits, int rate) {
     return ch;
 }
 
+long long dibDataBytes() {
+    std::lock_guard<std::recursive_mutex> lock(dibLock());
+    long long n = 0;
+    for (int i = 0; i < DIB_CHANNELS; ++i) {
+        const dibChannel& c = dibChannels[i];
+        if (!c.data) continue;
+        bool seen = false;
+        for (int j = 0; j < i && !seen; ++j) seen = dibChannels[j].data == c.data;
+        if (!seen) n += c.length;
+    }
+    return n;
+}
+
 void* dibChannelData(int ch) {
     if (!valid(ch)) return nullptr;
     std::lock_guard<std::recursive_mutex> lock(dibLock());

@@ -48,6 +48,9 @@ int dibLoadWAV(const void* file, int size);
 // 8-bit, anything else signed 16-bit. Volume 127, output rate 22050. Or -1.
 int dibNewChannel(int bytes, int channels, int bits, int rate);
 void* dibChannelData(int channel);
+// Bytes of sound data the set-up channels hold (shared data counted once):
+// what decoded sounds cost in memory.
+long long dibDataBytes();
 // Stops the channel, frees data it owns (unless another channel shares it) and
 // marks it free.
 void dibFreeChannel(int channel);

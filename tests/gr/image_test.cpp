@@ -96,6 +96,38 @@ TEST(Image, DepthsConvertByTruncation) {
     }
 }
 
+// Larger images through every depth the game ships: each pixel lands in its
+// place (odd width, stored bottom-up, padded destination rows) with the
+// truncated channels, and the alpha plane with its own pitch.
+TEST(Image, WholeImagesConvertEveryPixel) {
+    const int w = 5, h = 3, pitch = 2 * w + 6;
+    std::vector<uint8_t> map(768);
+    for (size_t i = 0; i < map.size(); ++i) map[i] = (uint8_t)(i * 37 + 11);
+    for (int bpp : {8, 24, 32}) {
+        SCOPED_TRACE(bpp);
+        int n = bpp / 8;
+        std::vector<uint8_t> rows((size_t)w * h * n);
+        for (size_t i = 0; i < rows.size(); ++i) rows[i] = (uint8_t)(i * 73 + 5);
+        Img img("w.tga");
+        ASSERT_EQ(decodeBytes(img.p, tgaFile(w, h, bpp, false, rows, bpp == 8 ? &map : nullptr)), 0);
+        std::vector<uint8_t> px((size_t)pitch * h, 0xEE), alpha((size_t)(w + 3) * h, 0xEE);
+        ASSERT_EQ(img->convertRGB(px.data(), 2, pitch, 5, 6, 5, 0, 11, 5, 0, 0, w, h), 0);
+        ASSERT_EQ(img->convertChannel(alpha.data(), 1, w + 3, 8, 0, w, h), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = &rows[((size_t)(h - 1 - y) * w + x) * n];  // stored bottom row first
+                const uint8_t* bgr = bpp == 8 ? &map[3 * (size_t)p[0]] : p;
+                uint16_t want = (uint16_t)((bgr[2] >> 3) << 11 | (bgr[1] >> 2) << 5 | bgr[0] >> 3);
+                uint16_t got = (uint16_t)(px[(size_t)y * pitch + 2 * x] | px[(size_t)y * pitch + 2 * x + 1] << 8);
+                EXPECT_EQ(got, want) << x << "," << y;
+                uint8_t a = bpp == 32 ? p[3] : bgr[0];  // else the blue of the pixel (or its palette entry)
+                EXPECT_EQ(alpha[(size_t)y * (w + 3) + x], a) << x << "," << y;
+            }
+        for (int y = 0; y < h; ++y)  // the padding is left alone
+            for (int i = 2 * w; i < pitch; ++i) EXPECT_EQ(px[(size_t)y * pitch + i], 0xEE);
+    }
+}
+
 TEST(Image, ConversionKeepsOtherDestinationBits) {
     Img img("k.tga");
     ASSERT_EQ(decodeBytes(img.p, tgaFile(1, 1, 24, true, {0xFF, 0xFF, 0xFF})), 0);
