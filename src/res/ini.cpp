@@ -296,6 +296,9 @@ int iniSections(const char* file, char* buffer, int size) {
         while (e < t.end && *e != ']' && *e != '\r' && *e != '\n') ++e;
         if (e >= t.end || *e != ']') continue;
         int n = (int)(e - p - 1);
+        // An empty name, or one holding a zero byte, would end the list early
+        // and hide every later section: such names are left out.
+        if (n == 0 || std::memchr(p + 1, 0, (size_t)n)) continue;
         if (used + n + 2 > size) break;  // keep room for the closing empty text
         std::memcpy(buffer + used, p + 1, (size_t)n);
         buffer[used + n] = 0;
