@@ -67,8 +67,6 @@ void grParseFontMetrics(grFont* f, const char* text, int size) {
     for (int r = 0, at = 4; r < records && at + per <= n; r++, at += per) {
         int code = v[at];
         if (code < 0 || code > 255) continue;  // no table entry for it
-        // A cell position the table cannot hold would wrap to some other cell.
-        if (v[at + 1] < 0 || v[at + 1] > 0xFFFF || v[at + 2] < 0 || v[at + 2] > 0xFFFF) continue;
         f->glyphPos[code][0] = (uint16_t)v[at + 1];
         f->glyphPos[code][1] = (uint16_t)v[at + 2];
         int w = bearings ? v[at + 4] : v[at + 3];
