@@ -34,7 +34,8 @@ protected:
         *table = ProfileTable();
         for (int i = 0; i < count; ++i) {
             Profile& p = table->records[i];
-            std::snprintf(p.name, sizeof p.name, "P%d-%d", i, salt);
+            std::string name = "P" + std::to_string(i) + "-" + std::to_string(salt);
+            std::snprintf(p.name, sizeof p.name, "%s", name.c_str());
             p.effectsVolume = 0.25f;
             p.musicVolume = 0.75f;
             p.balls = 3 + salt;
