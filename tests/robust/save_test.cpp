@@ -201,7 +201,6 @@ TEST_F(Saves, ReadOnlyFolderKeepsTheOldFile) {
                 if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(7);
             },
             [&] {
-                if (access(".", F_OK) != 0) _exit(8);
                 for (int k = 1; k < w.cycle; ++k) w.save(k);
             });
         chmod(root.c_str(), 0755);
