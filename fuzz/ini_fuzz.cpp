@@ -42,6 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::remove((fuzz::root() + "/other.ini").c_str());
     iniFree();
 
+    // FUZZ_VERBOSE=1 lists the run when replaying one input.
+    if (std::getenv("FUZZ_VERBOSE")) {
+        std::fprintf(stderr, "text: \"%s\"\n", std::string(text.begin(), text.end()).c_str());
+        for (const Op& op : ops)
+            std::fprintf(stderr, "op %d %s [%s] %s = \"%s\"\n", op.kind, op.file, op.sec, op.key, op.value.c_str());
+    }
     bool batch = false;
     const Op* last = nullptr;  // the last write outside a batch
     static char list[32768];

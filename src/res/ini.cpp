@@ -68,7 +68,12 @@ const char* findSection(Text t, const char* section, const char** open = nullptr
     while (p < t.end) {
         if (*p == '[') {
             const char* q = matchName(p + 1, t.end, section);
-            if (q && q < t.end && *q == ']') {
+            // A header whose line goes on with another '[' could never hold a
+            // key (the key search stops at a '['), so a key written under it
+            // would not read back: such a header does not count.
+            const char* r = q && q < t.end ? q + 1 : nullptr;
+            while (r && r < t.end && (*r == ' ' || *r == '\t')) ++r;
+            if (q && q < t.end && *q == ']' && !(r < t.end && *r == '[')) {
                 if (open) *open = p;
                 return q + 1;
             }

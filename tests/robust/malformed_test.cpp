@@ -282,6 +282,15 @@ TEST_F(Malformed, SavedData) {
     EXPECT_EQ(iniSections("nul.ini", list, sizeof list), 1);
     EXPECT_STREQ(list, "main") << "names the list cannot hold do not end it early";
 
+    // A header line that goes on with another '[' cannot hold keys: a write
+    // goes to a section of its own and reads back, also from the disk.
+    put("hdr.ini", "[main][x]\r\ny=1\r\n");
+    EXPECT_GT(iniSetString("hdr.ini", "main", "k", "v"), 0);
+    EXPECT_STREQ(iniGetString("hdr.ini", "main", "k"), "v");
+    iniFree();
+    EXPECT_STREQ(iniGetString("hdr.ini", "main", "k"), "v");
+    EXPECT_EQ(read("hdr.ini"), "[main][x]\r\ny=1\r\n[main]\r\nk=v\r\n");
+
     auto t = std::make_unique<ProfileTable>();
     std::string many = "[main]\r\nnum_user=129\r\ncurrent_user=128\r\n";
     for (int i = 0; i < 129; ++i)
