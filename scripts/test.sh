@@ -23,3 +23,6 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-fsanitize=
 cmake --build build-tsan -j"$jobs" --target canopy_core
 make -C build-tsan -j"$jobs" --no-print-directory test_snd/fast
 TSAN_OPTIONS=halt_on_error=1 build-tsan/test_snd
+
+# Every parser's fuzz target, a few seconds each on its committed seeds.
+bash scripts/fuzz.sh 5

@@ -40,6 +40,9 @@ void errPrint(const char* fmt, ...) {
     if (n < 0) return;
     if (n > (int)sizeof buf - 1) n = (int)sizeof buf - 1;
     fileWrite(errLog, buf, n);
+    // A line is written through at once: the run may end in a crash or a kill
+    // right after it, which is when it matters most.
+    std::fflush(errLog);
 }
 
 void errClose() {

@@ -56,13 +56,28 @@ void jpgSkipInput(j_decompress_ptr cinfo, long n) {
     src->bytes_in_buffer -= (size_t)n;
 }
 
+// A hostile file must not cost much memory or time: its size is checked from
+// the header before anything is allocated, and a progressive file may not
+// have more scans than any sensible encoder writes (each scan may revisit the
+// whole image).
+enum { JPG_MAX_PIXELS = 2048 * 2048, JPG_MAX_SCANS = 100 };
+
 // Everything setjmp/longjmp must see unchanged lives outside the jumping frame.
 struct jpgJob {
     jpeg_decompress_struct cinfo;
     jpgError err;
     jpeg_source_mgr src;
+    jpeg_progress_mgr progress;
     uint8_t* out;
 };
+
+void jpgProgress(j_common_ptr cinfo) {
+    j_decompress_ptr d = (j_decompress_ptr)cinfo;
+    if (d->input_scan_number > JPG_MAX_SCANS) {
+        errPrint("jpeg: more than %d scans, refused\n", JPG_MAX_SCANS);
+        longjmp(((jpgError*)cinfo->err)->back, 1);
+    }
+}
 
 int jpgRun(jpgJob& j, const uint8_t* buffer, int size, grImageJPG* img) {
     if (setjmp(j.err.back)) return 1;
@@ -75,8 +90,15 @@ int jpgRun(jpgJob& j, const uint8_t* buffer, int size, grImageJPG* img) {
     j.src.next_input_byte = buffer;
     j.src.bytes_in_buffer = (size_t)size;
     j.cinfo.src = &j.src;
+    j.progress.progress_monitor = jpgProgress;
+    j.cinfo.progress = &j.progress;
 
     jpeg_read_header(&j.cinfo, TRUE);
+    long long iw = j.cinfo.image_width, ih = j.cinfo.image_height;
+    if (iw < 1 || ih < 1 || iw > GR_MAX_IMAGE_SIDE || ih > GR_MAX_IMAGE_SIDE || iw * ih > JPG_MAX_PIXELS) {
+        errPrint("jpeg: image of %lld x %lld is too large\n", iw, ih);
+        return 1;
+    }
     jpeg_start_decompress(&j.cinfo);
     int w = (int)j.cinfo.output_width, h = (int)j.cinfo.output_height;
     int comps = j.cinfo.output_components;

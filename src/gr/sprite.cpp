@@ -269,7 +269,13 @@ int grLoadSprite(grSprite* s) {
             s->clipLeft = s->clipTop = s->clipRight = s->clipBottom = 0;
             return -1;
         }
-        if (img->decode(buf, n) != 0 || !takeImage(s, img)) setSize(s, 0, 0);
+        if (img->decode(buf, n) != 0) {
+            // The data is there but not an image we can read: say which file.
+            errPrint("grLoadSprite(): %s is damaged or of an unsupported kind, not loaded\n", s->fileName);
+            setSize(s, 0, 0);
+        } else if (!takeImage(s, img)) {
+            setSize(s, 0, 0);
+        }
         grDestroyImage(img);
     }
     if (s->alphaName[0]) loadAlpha(s);

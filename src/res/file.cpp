@@ -113,35 +113,58 @@ int fileLoad(const char* name, void** data) {
     return got;
 }
 
+// The folder part of a path ("." when there is none).
+static std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // Written next to the old file and renamed over it, so that a crash or a kill
 // at any moment leaves either the complete old file or the complete new one.
+// The data is flushed before the rename and the folder after it, so that a
+// power cut cannot leave the new name pointing at unwritten blocks or undo the
+// rename. A failure leaves the old file as it was and is logged with its cause.
 int fileSave(const char* name, const void* data, int n) {
     if (!name || !*name || n < 0 || (n > 0 && !data)) return 0;
     std::string path = filePath(name);
-    if (path.empty()) return 0;
+    if (path.empty()) {
+        errPrint("fileSave(): path for %s is too long\n", name);
+        return 0;
+    }
     // One fixed temporary name per file: a save killed half-way leaves at most
     // this one stray file, which the next save reuses.
     std::string tmp = path + ".tmp";
     int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return 0;
+    if (fd < 0) {
+        errPrint("fileSave(): cannot create %s (%s)\n", tmp.c_str(), std::strerror(errno));
+        return 0;
+    }
     const char* p = (const char*)data;
     int left = n;
-    bool ok = true;
+    int err = 0;
     while (left > 0) {
         ssize_t w = write(fd, p, (size_t)left);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) {
-            ok = false;
+            err = w < 0 ? errno : ENOSPC;
             break;
         }
         p += w;
         left -= (int)w;
     }
-    if (ok && fsync(fd) != 0) ok = false;
-    if (close(fd) != 0) ok = false;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (!err && fsync(fd) != 0) err = errno;
+    if (close(fd) != 0 && !err) err = errno;
+    if (!err && std::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
+    if (err) {
         unlink(tmp.c_str());
+        errPrint("fileSave(): cannot write %s, the old file is kept (%s)\n", path.c_str(), std::strerror(err));
         return 0;
+    }
+    int dir = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);  // the new file is in place either way; this only makes it last
+        close(dir);
     }
     return n;
 }

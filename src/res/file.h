@@ -48,7 +48,8 @@ template <class T> inline int fileLoad(const char* name, T** data) {
 
 // Replaces the file with n bytes (n = 0 leaves it empty). The old file is
 // swapped for the new one atomically: a crash leaves one or the other, never a
-// partial file. Returns the count written, 0 on failure.
+// partial file. Returns the count written, 0 on failure (which is logged and
+// leaves the old file as it was).
 int fileSave(const char* name, const void* data, int n);
 
 // Opens a pack and registers its entries (earlier packs win on equal names).

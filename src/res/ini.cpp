@@ -68,7 +68,12 @@ const char* findSection(Text t, const char* section, const char** open = nullptr
     while (p < t.end) {
         if (*p == '[') {
             const char* q = matchName(p + 1, t.end, section);
-            if (q && q < t.end && *q == ']') {
+            // A header whose line goes on with another '[' could never hold a
+            // key (the key search stops at a '['), so a key written under it
+            // would not read back: such a header does not count.
+            const char* r = q && q < t.end ? q + 1 : nullptr;
+            while (r && r < t.end && (*r == ' ' || *r == '\t')) ++r;
+            if (q && q < t.end && *q == ']' && !(r < t.end && *r == '[')) {
                 if (open) *open = p;
                 return q + 1;
             }
@@ -296,6 +301,9 @@ int iniSections(const char* file, char* buffer, int size) {
         while (e < t.end && *e != ']' && *e != '\r' && *e != '\n') ++e;
         if (e >= t.end || *e != ']') continue;
         int n = (int)(e - p - 1);
+        // An empty name, or one holding a zero byte, would end the list early
+        // and hide every later section: such names are left out.
+        if (n == 0 || std::memchr(p + 1, 0, (size_t)n)) continue;
         if (used + n + 2 > size) break;  // keep room for the closing empty text
         std::memcpy(buffer + used, p + 1, (size_t)n);
         buffer[used + n] = 0;

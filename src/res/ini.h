@@ -14,8 +14,8 @@ int iniSetInt(const char* file, const char* section, const char* key, int n);
 int iniSetFloat(const char* file, const char* section, const char* key, float x);
 
 // Section names in file order as consecutive zero-terminated texts followed by
-// an empty text; names that do not fit in size bytes are left out. Returns the
-// number of names written.
+// an empty text; names that do not fit in size bytes are left out, and so are
+// empty names and names holding a zero byte. Returns the number of names written.
 int iniSections(const char* file, char* buffer, int size = 32768);
 void iniDeleteSection(const char* file, const char* section);
 

@@ -1,0 +1,60 @@
+// "profiles.ini" of any content: loaded into the table (every field within
+// what the table holds), saved, and loaded again; a second save and load must
+// then give the same table (what the game writes, it reads back).
+#include "fuzz_common.h"
+#include "res/ini.h"
+#include "res/prof.h"
+
+#include <memory>
+
+namespace {
+void checkTable(const ProfileTable& t) {
+    FUZZ_CHECK(t.count >= 0 && t.count <= PROF_MAX);
+    FUZZ_CHECK(t.current >= -1 && (t.current < t.count || (t.count == 0 && t.current <= 0)));
+    for (int i = 0; i < t.count; ++i) {
+        const Profile& p = t.records[i];
+        FUZZ_CHECK(std::memchr(p.name, 0, sizeof p.name));
+        FUZZ_CHECK(p.effectsVolume >= 0.0f && p.effectsVolume <= 1.0f);
+        FUZZ_CHECK(p.musicVolume >= 0.0f && p.musicVolume <= 1.0f);
+        for (int a = 0; a < 2; ++a)
+            for (int b = 0; b < 3; ++b) FUZZ_CHECK(std::memchr(p.data[a][b], 0, sizeof p.data[a][b]));
+    }
+}
+
+bool sameTable(const ProfileTable& x, const ProfileTable& y) {
+    if (x.count != y.count || x.current != y.current) return false;
+    for (int i = 0; i < x.count; ++i) {
+        const Profile& p = x.records[i];
+        const Profile& q = y.records[i];
+        if (std::strcmp(p.name, q.name) || std::memcmp(&p.effectsVolume, &q.effectsVolume, 4) ||
+            std::memcmp(&p.musicVolume, &q.musicVolume, 4) || p.started != q.started || p.balls != q.balls ||
+            p.small != q.small || p.type != q.type || std::memcmp(p.scores, q.scores, sizeof p.scores) ||
+            std::memcmp(p.levels, q.levels, sizeof p.levels))
+            return false;
+        for (int a = 0; a < 2; ++a)
+            for (int b = 0; b < 3; ++b)
+                if (std::strcmp(p.data[a][b], q.data[a][b])) return false;
+    }
+    return true;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::root();
+    fuzz::freshLog();
+    static auto a = std::make_unique<ProfileTable>(), b = std::make_unique<ProfileTable>();
+    fuzz::put("profiles.ini", data, size);
+    iniFree();
+    profLoad(a.get());
+    checkTable(*a);
+    profSave(a.get());
+    iniFree();
+    profLoad(a.get());
+    checkTable(*a);
+    profSave(a.get());
+    iniFree();
+    profLoad(b.get());
+    FUZZ_CHECK(sameTable(*a, *b));
+    iniFree();
+    return 0;
+}
