@@ -51,7 +51,14 @@ int ieScreen::KeyDown(int key, int data) {
         Select(escIndex, 0);
         key = 13;
     }
-    return PressKeyDown(key, data);
+    if (PressKeyDown(key, data)) return 1;
+    // Keys and pads walk the page's buttons with up and down when the selected
+    // control has no use for them (switches and dialogs take left and right).
+    if (key == 38 || key == 40) {
+        Select(selected + (key == 40 ? 1 : -1), key == 40 ? 1 : -1);
+        return 1;
+    }
+    return 0;
 }
 
 int ieScreen::KeyUp(int key, int data) {

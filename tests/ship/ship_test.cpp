@@ -1,0 +1,287 @@
+// What a player meets first: each input device plays from the main menu into a
+// game and back, the board cursor for keys and pads, and where the program
+// keeps its files (beside it, or in the player's data folder when installed or
+// read-only), checked on a real `cmake --install`.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "host/host.h"
+#include "res/file.h"
+
+namespace {
+
+const char* kOnePlayer = "[main]\nnum_user=1\ncurrent_user=0\n[0]\nname=Robin\nsmall=0\nballs=1\n";
+
+std::string readFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return "<missing>";
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream f(path, std::ios::binary);
+    f << text;
+}
+
+std::string makeTemp(const char* what) {
+    std::string t = std::string("/tmp/canopy-") + what + "-XXXXXX";
+    std::string buf = t;
+    if (!mkdtemp(&buf[0])) return "";
+    return buf;
+}
+
+void removeTree(const std::string& dir) {
+    if (dir.empty()) return;
+    std::string cmd = "chmod -R u+w '" + dir + "' 2>/dev/null; rm -rf '" + dir + "'";
+    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
+}
+
+// The program started as a player would, headless, in a temporary program
+// folder linked to the generated data.
+class Devices : public ::testing::Test {
+protected:
+    std::string dir, errText;
+    void SetUp() override {
+        dir = makeTemp("ship");
+        ASSERT_FALSE(dir.empty());
+        ASSERT_EQ(symlink(CANOPY_TEST_DATA_DIR, (dir + "/data").c_str()), 0);
+        writeFile(dir + "/profiles.ini", kOnePlayer);
+    }
+    void TearDown() override { removeTree(dir); }
+    int run(const std::string& script, long steps) {
+        writeFile(dir + "/script.txt", script);
+        std::string cmd = "cd '" + dir + "' && '" CANOPY_BUILD_DIR "/canopy' --headless --root '" + dir +
+                          "' --script script.txt --steps " + std::to_string(steps) + " 2> stderr.txt";
+        int rc = std::system(cmd.c_str());
+        errText = readFile(dir + "/stderr.txt");
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    std::map<std::string, std::string> dump(const std::string& rel) const {
+        std::map<std::string, std::string> m;
+        std::istringstream in(readFile(dir + "/" + rel));
+        std::string k, v;
+        for (int i = 0; i < 8 && in >> k >> v; ++i) m[k] = v;
+        return m;
+    }
+    std::string screen(const std::string& rel) const {
+        auto m = dump(rel);
+        return m.count("screen") ? m["screen"] : "<no dump>";
+    }
+    // The 8 x 8 kinds table of a dump, row by row.
+    std::vector<std::vector<int>> kinds(const std::string& rel) const {
+        std::string d = readFile(dir + "/" + rel);
+        size_t p = d.find("kinds\n");
+        std::vector<std::vector<int>> g(8, std::vector<int>(8, -1));
+        if (p == std::string::npos) return g;
+        std::istringstream in(d.substr(p + 6));
+        for (auto& row : g)
+            for (int& v : row) in >> v;
+        return g;
+    }
+    void expectCleanLog() const {
+        EXPECT_FALSE(exists(dir + "/gerr.log")) << readFile(dir + "/gerr.log");
+        EXPECT_EQ(errText.find("[message box]"), std::string::npos) << errText;
+    }
+};
+
+// Each device's script: loading page, main menu, start page, classic mode, the
+// board (with a dump), the game menu, abort, and back on the main menu.
+struct DeviceCase {
+    const char* name;
+    const char* script;
+};
+
+const DeviceCase kDevices[] = {
+    {"stylus",
+     "10 tap 160 120\n"     // loading page
+     "50 dump menu.txt\n"
+     "50 tap 160 83\n"      // start
+     "95 tap 160 61\n"      // classic
+     "200 dump board.txt\n"
+     "205 tap 297 39\n"     // the board's menu button
+     "260 dump gamemenu.txt\n"
+     "265 tap 160 89\n"     // abort
+     "300 dump dialog.txt\n"
+     "305 tap 110 161\n"    // yes
+     "380 dump back.txt\n"},
+    {"keyboard",
+     "10 key enter\n"
+     "50 dump menu.txt\n"
+     "50 key enter\n"
+     "95 key enter\n"
+     "200 dump board.txt\n"
+     "205 key escape\n"
+     "260 dump gamemenu.txt\n"
+     "265 key down\n"       // abort
+     "268 key enter\n"
+     "300 dump dialog.txt\n"
+     "305 key enter\n"      // yes
+     "380 dump back.txt\n"},
+    {"pad",
+     "10 pad a\n"
+     "50 dump menu.txt\n"
+     "50 pad a\n"
+     "95 pad a\n"
+     "200 dump board.txt\n"
+     "205 pad start\n"
+     "260 dump gamemenu.txt\n"
+     "265 pad dpdown\n"
+     "268 pad a\n"
+     "300 dump dialog.txt\n"
+     "305 pad a\n"
+     "380 dump back.txt\n"},
+};
+
+TEST_F(Devices, EachDevicePlaysFromTheMenuIntoAGameAndBack) {
+    for (const DeviceCase& c : kDevices) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir + "/profiles.ini", kOnePlayer);
+        ASSERT_EQ(run(c.script, 381), 0) << errText;
+        EXPECT_EQ(screen("menu.txt"), "MainMenu");
+        EXPECT_EQ(screen("board.txt"), "GameWnd");
+        EXPECT_EQ(screen("gamemenu.txt"), "GameMenu");
+        EXPECT_EQ(screen("dialog.txt"), "AbortDialog");
+        EXPECT_EQ(screen("back.txt"), "MainMenu");
+        expectCleanLog();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Where the four written files go, for each kind of program folder; the
+// program's data is read beside it in every case.
+class WriteDir : public ::testing::Test {
+protected:
+    std::string root, user;
+    std::string savedXdg, savedHome;
+    bool hadXdg = false, hadHome = false;
+    void SetUp() override {
+        root = makeTemp("prog");
+        user = makeTemp("user");
+        ASSERT_FALSE(root.empty());
+        ASSERT_FALSE(user.empty());
+        if (const char* v = std::getenv("XDG_DATA_HOME")) hadXdg = true, savedXdg = v;
+        if (const char* v = std::getenv("HOME")) hadHome = true, savedHome = v;
+    }
+    void TearDown() override {
+        hadXdg ? setenv("XDG_DATA_HOME", savedXdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+        hadHome ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
+        hostSetOptions(hostOptions());
+        removeTree(root);
+        removeTree(user);
+    }
+    void useRoot(const std::string& r) {
+        static std::string keep;
+        keep = r;
+        hostOptions o;
+        o.root = keep.c_str();
+        o.headless = true;
+        hostSetOptions(o);
+    }
+};
+
+TEST_F(WriteDir, WrittenFilesMoveOnlyWhenTheFolderIsInstalledOrReadOnly) {
+    setenv("XDG_DATA_HOME", user.c_str(), 1);
+    setenv("HOME", (user + "/home").c_str(), 1);
+
+    useRoot(root);  // a writable folder of its own: everything beside the program
+    EXPECT_EQ(std::string(fileWriteDir()), root);
+    for (const char* f : {"game.ini", "profiles.ini", "highscore.dat", "gerr.log"})
+        EXPECT_EQ(std::string(filePath(f)), root + "/" + f);
+    EXPECT_FALSE(exists(root + "/.canopy-write-test-" + std::to_string(getpid())));
+
+    writeFile(root + "/installed", "");  // installed: the player's data folder
+    EXPECT_EQ(std::string(fileWriteDir()), user + "/canopy");
+    EXPECT_TRUE(exists(user + "/canopy"));
+    for (const char* f : {"game.ini", "profiles.ini", "highscore.dat", "gerr.log"})
+        EXPECT_EQ(std::string(filePath(f)), user + "/canopy/" + f);
+    EXPECT_EQ(std::string(filePath("data/base.pk")), root + "/data/base.pk");
+
+    // A relative XDG_DATA_HOME is not a place: the home folder's default.
+    setenv("XDG_DATA_HOME", "relative/data", 1);
+    EXPECT_EQ(std::string(fileWriteDir()), user + "/home/.local/share/canopy");
+    EXPECT_TRUE(exists(user + "/home/.local/share/canopy"));
+}
+
+// The probe really creates a file: /proc refuses even root, whose permission
+// bits are never checked; a missing folder moves nothing.
+TEST_F(WriteDir, WritabilityIsTriedNotGuessed) {
+    EXPECT_EQ(fileDirWritable(root.c_str()), 1);
+    EXPECT_EQ(fileDirWritable("/proc"), 0);
+    EXPECT_EQ(fileDirWritable((root + "/missing").c_str()), 0);
+    if (getuid() != 0) {
+        chmod(root.c_str(), 0555);
+        EXPECT_EQ(fileDirWritable(root.c_str()), 0);
+        chmod(root.c_str(), 0755);
+    }
+    setenv("XDG_DATA_HOME", user.c_str(), 1);
+    useRoot("/proc");
+    EXPECT_EQ(std::string(fileWriteDir()), user + "/canopy");
+    useRoot(root + "/missing");
+    EXPECT_EQ(std::string(fileWriteDir()), root + "/missing");
+}
+
+// `cmake --install` into a temporary prefix; the installed game, its folder
+// read-only, plays a short game and leaves every file it writes in the data
+// folder that XDG_DATA_HOME names, and none in its own.
+TEST(Install, InstalledGameWritesIntoTheUserDataFolder) {
+    std::string prefix = makeTemp("prefix"), xdg = makeTemp("xdg");
+    ASSERT_FALSE(prefix.empty());
+    ASSERT_FALSE(xdg.empty());
+    std::string log = xdg + "/install.log";
+    std::string cmd = "cmake --install '" CANOPY_BUILD_DIR "' --prefix '" + prefix + "' > '" + log + "' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << readFile(log);
+
+    std::string lib = prefix + "/lib/canopy";
+    char link[512] = {};
+    ASSERT_GT(readlink((prefix + "/bin/canopy").c_str(), link, sizeof link - 1), 0);
+    EXPECT_EQ(std::string(link), "../lib/canopy/canopy");
+    for (const char* f : {"/canopy", "/installed", "/data/base.pk", "/data/dynamic.pk"})
+        EXPECT_TRUE(exists(lib + f)) << f;
+    std::string desktop = readFile(prefix + "/share/applications/canopy.desktop");
+    EXPECT_NE(desktop.find("Exec=canopy\n"), std::string::npos) << desktop;
+    EXPECT_NE(desktop.find("Icon=canopy\n"), std::string::npos) << desktop;
+    for (const char* size : {"48x48", "64x64", "128x128", "256x256"}) {
+        std::string png = readFile(prefix + "/share/icons/hicolor/" + size + "/apps/canopy.png");
+        EXPECT_EQ(png.substr(0, 4), "\x89PNG") << size;
+    }
+
+    ASSERT_EQ(std::system(("chmod -R a-w '" + lib + "'").c_str()), 0);
+    ASSERT_EQ(mkdir((xdg + "/canopy").c_str(), 0755), 0);
+    // A saved game continued and lost at once leaves its score behind.
+    writeFile(xdg + "/canopy/profiles.ini", std::string(kOnePlayer) + "level00=3\nscores00=4321\n");
+    writeFile(xdg + "/script.txt",
+              "10 tap 160 120\n50 tap 160 83\n95 tap 160 61\n100 key left\n104 key enter\n"
+              "205 type zqloseit\n470 key enter\n");
+    cmd = "cd '" + xdg + "' && XDG_DATA_HOME='" + xdg + "' HOME='" + xdg + "/home' '" + prefix +
+          "/bin/canopy' --headless --script script.txt --steps 521 2> '" + xdg + "/stderr.txt'";
+    int rc = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << readFile(xdg + "/stderr.txt");
+    for (const char* f : {"game.ini", "profiles.ini", "highscore.dat"})
+        EXPECT_TRUE(exists(xdg + "/canopy/" + f)) << f;
+    EXPECT_EQ(readFile(xdg + "/canopy/highscore.dat").size(), 960u);
+    for (const char* f : {"game.ini", "profiles.ini", "highscore.dat", "gerr.log"})
+        EXPECT_FALSE(exists(lib + "/" + f)) << f;
+    EXPECT_FALSE(exists(xdg + "/home"));
+    removeTree(prefix);
+    removeTree(xdg);
+}
+
+}  // namespace
