@@ -12,6 +12,8 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "host/host.h"
 #include "res/file.h"
@@ -158,6 +160,102 @@ TEST_F(Devices, EachDevicePlaysFromTheMenuIntoAGameAndBack) {
         EXPECT_EQ(screen("dialog.txt"), "AbortDialog");
         EXPECT_EQ(screen("back.txt"), "MainMenu");
         expectCleanLog();
+    }
+}
+
+// Cursor keys from the cursor's first place (cell or block 3, 3) to (x, y),
+// one key every second step from step; returns the next free step.
+long walkTo(std::string* script, long step, int x, int y) {
+    *script += std::to_string(step) + " key right\n";  // the first press only shows the cursor
+    step += 2;
+    for (int i = 3; i != x; i += x > 3 ? 1 : -1, step += 2) *script += std::to_string(step) + (x > 3 ? " key right\n" : " key left\n");
+    for (int i = 3; i != y; i += y > 3 ? 1 : -1, step += 2) *script += std::to_string(step) + (y > 3 ? " key down\n" : " key up\n");
+    return step;
+}
+
+// A swap of (x, y) with its right (dx 1) or lower neighbour that makes a row of three.
+bool findSwap(std::vector<std::vector<int>> g, int* ox, int* oy, int* odx) {
+    auto lineAt = [&](int x, int y) {
+        int k = g[y][x];
+        if (k < 0) return false;
+        int h = 1, v = 1;
+        for (int i = x - 1; i >= 0 && g[y][i] == k; --i) ++h;
+        for (int i = x + 1; i < 8 && g[y][i] == k; ++i) ++h;
+        for (int i = y - 1; i >= 0 && g[i][x] == k; --i) ++v;
+        for (int i = y + 1; i < 8 && g[i][x] == k; ++i) ++v;
+        return h >= 3 || v >= 3;
+    };
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            for (int dx = 0; dx <= 1; ++dx) {
+                int nx = x + dx, ny = y + 1 - dx;
+                if (nx > 7 || ny > 7) continue;
+                std::swap(g[y][x], g[ny][nx]);
+                bool hit = lineAt(x, y) || lineAt(nx, ny);
+                std::swap(g[y][x], g[ny][nx]);
+                if (hit) {
+                    *ox = x, *oy = y, *odx = dx;
+                    return true;
+                }
+            }
+    return false;
+}
+
+const char* kToClassicBoard = "10 key enter\n50 key enter\n95 key enter\n";
+// The start page's scheme switch to block turns, then classic.
+const char* kToTurnBoard =
+    "10 key enter\n50 key enter\n"
+    "95 key down\n98 key down\n101 key down\n104 key right\n107 key up\n110 key up\n113 key up\n116 key enter\n";
+
+// Swap scheme with keys only: the cursor walks to a leaf, Enter selects it,
+// one more step and Enter swaps it with its neighbour, and the row scores.
+TEST_F(Devices, BoardCursorSwapsWithEnter) {
+    ASSERT_EQ(run(std::string(kToClassicBoard) + "200 dump before.txt\n", 201), 0) << errText;
+    ASSERT_EQ(dump("before.txt")["scheme"], "0");
+    int x = 0, y = 0, dx = 0;
+    ASSERT_TRUE(findSwap(kinds("before.txt"), &x, &y, &dx));
+    std::string s = std::string(kToClassicBoard) + "200 dump before.txt\n";
+    long step = walkTo(&s, 201, x, y);
+    s += std::to_string(step) + " key enter\n";
+    s += std::to_string(step + 2) + (dx ? " key right\n" : " key down\n");
+    s += std::to_string(step + 4) + " key enter\n";
+    s += std::to_string(step + 150) + " dump after.txt\n";
+    ASSERT_EQ(run(s, step + 151), 0) << errText;
+    EXPECT_EQ(screen("after.txt"), "GameWnd");
+    EXPECT_GT(std::atoi(dump("after.txt")["score"].c_str()), 0) << "swap of " << x << "," << y << " dx " << dx;
+    expectCleanLog();
+}
+
+// Turn scheme: Space on the cursor's block does what the second stylus button
+// does at the block's corner, to the last leaf; Enter what the first does.
+TEST_F(Devices, BoardCursorTurnsLikeTheStylus) {
+    struct Case {
+        const char* key;
+        const char* tap;
+        int bx, by;
+    } cases[] = {{"space", "rtap", 2, 4}, {"enter", "tap", 5, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::string keys = kToTurnBoard;
+        long step = walkTo(&keys, 200, c.bx, c.by);
+        std::string tail = " dump now.txt\n";
+        keys += std::to_string(step) + " key " + c.key + "\n";
+        keys += std::to_string(step + 3) + tail + std::to_string(step + 120) + " dump later.txt\n";
+        ASSERT_EQ(run(keys, step + 121), 0) << errText;
+        ASSERT_EQ(dump("now.txt")["scheme"], "1");
+        std::string keyNow = readFile(dir + "/now.txt"), keyLater = readFile(dir + "/later.txt");
+
+        std::string idle = std::string(kToTurnBoard) + std::to_string(step + 3) + tail;
+        ASSERT_EQ(run(idle, step + 4), 0) << errText;
+        EXPECT_NE(readFile(dir + "/now.txt"), keyNow) << "the key changed nothing";
+
+        std::string stylus = kToTurnBoard;
+        stylus += std::to_string(step) + " " + c.tap + " " + std::to_string(45 + 25 * c.bx) + " " +
+                  std::to_string(45 + 25 * c.by) + "\n";
+        stylus += std::to_string(step + 3) + tail + std::to_string(step + 120) + " dump later.txt\n";
+        ASSERT_EQ(run(stylus, step + 121), 0) << errText;
+        EXPECT_EQ(readFile(dir + "/now.txt"), keyNow);
+        EXPECT_EQ(readFile(dir + "/later.txt"), keyLater);
     }
 }
 
