@@ -3,6 +3,7 @@
 #include "host/host.h"
 #include "host/host_internal.h"
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -32,6 +33,10 @@ uint32_t lastPointerMove;        // for hiding an idle pointer in full screen
 bool pointerHidden;
 int stickKeys[2];                // the arrow key each stick axis holds down, 0 none
 }  // namespace
+
+static void syncX11Size();
+static SDL_Rect windowedRect;    // the window before it went full screen
+static int syncTries;            // pump turns left to check the X window's size
 
 // An idle pointer hides after this long in full screen.
 static const uint32_t kPointerHideMs = 3000;
@@ -142,6 +147,17 @@ bool hostWindowCreate(const char* className, const char* title, int x, int y, in
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
     lastPointerMove = SDL_GetTicks();
     pointerHidden = false;
+    SDL_GetWindowPosition(window, &windowedRect.x, &windowedRect.y);
+    SDL_GetWindowSize(window, &windowedRect.w, &windowedRect.h);
+    if (fullscreen) {
+        // The size the window has when the player leaves full screen.
+        SDL_Rect d{0, 0, o.screenW * s, o.screenH * s};
+        SDL_GetDisplayBounds(0, &d);
+        windowedRect = SDL_Rect{d.x + (d.w - o.screenW * s) / 2, d.y + (d.h - o.screenH * s) / 2, o.screenW * s,
+                                o.screenH * s};
+        syncTries = 8;
+    }
+    syncX11Size();
     if (renderer)
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, o.screenW, o.screenH);
     SDL_SetCursor(SDL_GetDefaultCursor());
@@ -181,8 +197,14 @@ bool hostWindowFullscreen() { return window ? fullscreen : false; }
 
 void hostWindowSetFullscreen(bool on) {
     if (!window || on == fullscreen) return;
+    if (on) {
+        SDL_GetWindowPosition(window, &windowedRect.x, &windowedRect.y);
+        SDL_GetWindowSize(window, &windowedRect.w, &windowedRect.h);
+    }
     if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
     fullscreen = on;
+    syncTries = 8;  // a window manager answers in its own time; check a few turns
+    syncX11Size();
     lastPointerMove = SDL_GetTicks();
     if (pointerHidden) SDL_ShowCursor(SDL_ENABLE);
     pointerHidden = false;
@@ -220,19 +242,36 @@ static SDL_Rect screenRect(int outW, int outH) {
     return SDL_Rect{(outW - o.screenW * s) / 2, (outH - o.screenH * s) / 2, o.screenW * s, o.screenH * s};
 }
 
-// The size of what the renderer really draws into. Without a window manager a
-// full-screen window keeps its old size while SDL reports the desktop's, so the
-// window's own surface (or drawable) size is trusted over the renderer's idea.
-static void drawableSize(int* w, int* h) {
-    SDL_GetRendererOutputSize(renderer, w, h);
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window, &ww, &wh);
-    int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(window, &dw, &dh);
-    if (dw <= 0 || dh <= 0) dw = ww, dh = wh;
-    // The high-DPI drawable may be larger than the window in points; the
-    // picture is drawn in drawable pixels.
-    if (dw > 0 && dh > 0 && (dw < *w || dh < *h)) *w = dw, *h = dh;
+// Without a window manager nobody carries out a full-screen request on X: SDL
+// believes the window covers the desktop while the X window keeps its old size,
+// so the picture came out shifted and clipped. The window is then resized on X
+// to what SDL believes, which is what a window manager would have done.
+// libX11 is already loaded by SDL's X11 driver; it is looked up, not linked.
+static void syncX11Size() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    typedef Status (*GetAttr)(Display*, Window, XWindowAttributes*);
+    typedef int (*MoveResize)(Display*, Window, int, int, unsigned, unsigned);
+    typedef int (*Sync)(Display*, Bool);
+    static void* lib = SDL_LoadObject("libX11.so.6");
+    if (!lib) return;
+    static GetAttr getAttr = (GetAttr)SDL_LoadFunction(lib, "XGetWindowAttributes");
+    static MoveResize moveResize = (MoveResize)SDL_LoadFunction(lib, "XMoveResizeWindow");
+    static Sync sync = (Sync)SDL_LoadFunction(lib, "XSync");
+    if (!getAttr || !moveResize || !sync) return;
+    Display* d = info.info.x11.display;
+    Window xw = info.info.x11.window;
+    sync(d, False);
+    XWindowAttributes a;
+    if (!getAttr(d, xw, &a)) return;
+    SDL_Rect r = windowedRect;
+    if (fullscreen && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &r) != 0) return;
+    if (r.w <= 0 || r.h <= 0 || (a.width == r.w && a.height == r.h)) return;
+    moveResize(d, xw, r.x, r.y, (unsigned)r.w, (unsigned)r.h);
+    sync(d, False);
+#endif
 }
 
 static void present() {
@@ -240,7 +279,7 @@ static void present() {
     const hostOptions& o = hostGetOptions();
     SDL_UpdateTexture(texture, nullptr, screen.data(), o.screenW * 2);
     int ow, oh;
-    drawableSize(&ow, &oh);
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
     SDL_Rect r = screenRect(ow, oh);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
@@ -465,6 +504,10 @@ void hostPumpEvents(uint32_t ms) {
     if (!window) {
         SDL_Delay(ms);
         return;
+    }
+    if (syncTries > 0) {
+        --syncTries;
+        syncX11Size();
     }
     if (fullscreen && !pointerHidden && SDL_GetTicks() - lastPointerMove >= kPointerHideMs) {
         SDL_ShowCursor(SDL_DISABLE);
