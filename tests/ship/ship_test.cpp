@@ -259,6 +259,37 @@ TEST_F(Devices, BoardCursorTurnsLikeTheStylus) {
     }
 }
 
+// The example script in README.md does what the README says it does.
+TEST_F(Devices, ReadmeReplayExampleRuns) {
+    std::istringstream in(readFile(CANOPY_SOURCE_DIR "/README.md"));
+    std::string line, script;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("    # loading page", 0) == 0) inside = true;
+        if (!inside) continue;
+        if (line.rfind("    ", 0) != 0) break;
+        script += line.substr(4) + "\n";
+    }
+    ASSERT_NE(script.find("dump back.txt"), std::string::npos) << script;
+    ASSERT_EQ(run(script, 430), 0) << errText;
+    EXPECT_EQ(screen("back.txt"), "MainMenu");
+    EXPECT_GT(readFile(dir + "/board.png").size(), 1000u);
+}
+
+// --help names every option; --version the version.
+TEST(CommandLine, HelpListsEveryOptionAndVersionPrintsIt) {
+    std::string out = makeTemp("help");
+    ASSERT_FALSE(out.empty());
+    ASSERT_EQ(std::system(("'" CANOPY_BUILD_DIR "/canopy' --help > '" + out + "/help.txt'").c_str()), 0);
+    ASSERT_EQ(std::system(("'" CANOPY_BUILD_DIR "/canopy' --version > '" + out + "/version.txt'").c_str()), 0);
+    std::string help = readFile(out + "/help.txt");
+    for (const char* o : {"--root DIR", "--screen WxH", "--fullscreen", "--scale N", "--headless", "--script FILE",
+                          "--steps N", "--record-audio FILE", "--help", "--version", "XDG_DATA_HOME"})
+        EXPECT_NE(help.find(o), std::string::npos) << o;
+    EXPECT_EQ(readFile(out + "/version.txt"), std::string("canopy ") + CANOPY_VERSION + "\n");
+    removeTree(out);
+}
+
 }  // namespace
 
 namespace {
