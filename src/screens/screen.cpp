@@ -4,6 +4,8 @@
 #include "app/util.h"
 #include "gr/blit.h"
 #include "gr/sprite.h"
+#include "ui/control.h"
+#include "ui/root.h"
 #include "ui/sprite.h"
 
 grFont* appMenuFont = nullptr;
@@ -52,9 +54,10 @@ int ieScreen::KeyDown(int key, int data) {
         key = 13;
     }
     if (PressKeyDown(key, data)) return 1;
-    // Keys and pads walk the page's buttons with up and down when the selected
+    // Keys and pads walk a page's controls with up and down when the selected
     // control has no use for them (switches and dialogs take left and right).
-    if (key == 38 || key == 40) {
+    // Lists and scroll bars keep their own ways with the arrows.
+    if ((key == 38 || key == 40) && dynamic_cast<ieRootWnd*>(parent) && dynamic_cast<ieControl*>(SelectedChild())) {
         Select(selected + (key == 40 ? 1 : -1), key == 40 ? 1 : -1);
         return 1;
     }

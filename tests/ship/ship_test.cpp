@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/app.h"
+#include "app/hostwnd.h"
 #include "host/host.h"
 #include "res/file.h"
 
@@ -274,6 +276,27 @@ TEST_F(Devices, ReadmeReplayExampleRuns) {
     ASSERT_EQ(run(script, 430), 0) << errText;
     EXPECT_EQ(screen("back.txt"), "MainMenu");
     EXPECT_GT(readFile(dir + "/board.png").size(), 1000u);
+}
+
+// Back from the background the game goes on where it stopped: the time spent
+// away is not run as a burst of catch-up steps.
+TEST(Activation, TimeAwayIsDroppedOnReturn) {
+    hostOptions o;
+    o.headless = true;
+    hostSetOptions(o);
+    timeInit();
+    wndProc(HOST_MSG_ACTIVATE, 0, 0);
+    EXPECT_EQ(wndActive(), 0);
+    hostClockAdvance(5000);
+    wndProc(HOST_MSG_ACTIVATE, 1, 0);
+    EXPECT_EQ(wndActive(), 1);
+    hostClockAdvance(25);
+    EXPECT_EQ(timeGetDelta(), 25.0f);
+    // Staying active keeps the clock as it is.
+    hostClockAdvance(40);
+    wndProc(HOST_MSG_ACTIVATE, 1, 0);
+    EXPECT_EQ(timeGetDelta(), 40.0f);
+    hostSetOptions(hostOptions());
 }
 
 // --help names every option; --version the version.
