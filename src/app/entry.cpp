@@ -7,15 +7,20 @@
 
 static const char* kUsage =
     "usage: canopy [options]\n"
-    "  --root DIR          program directory: data is read from DIR/data, files are written to DIR\n"
+    "  --root DIR          program folder: data is read from DIR/data, files are written to DIR\n"
+    "                      (default: the folder of the executable)\n"
     "  --screen WxH        emulated device screen (default 640x480; 240x320 for a portrait device)\n"
-    "  --fullscreen        borderless full screen on the desktop\n"
-    "  --scale N           window scale factor (default: the largest that fits the desktop)\n"
-    "  --headless          no window and no sound device; a virtual clock of 25 ms per tick\n"
-    "  --script FILE       replay input from FILE\n"
-    "  --steps N           end after N update steps\n"
+    "  --fullscreen        start in full screen on the desktop (Alt+Enter or F11 switch it)\n"
+    "  --scale N           window scale factor, 1 to 16 (default: the largest that fits the desktop)\n"
+    "  --headless          no window and no sound device; a virtual clock of 25 ms per step\n"
+    "  --script FILE       replay the input in FILE (see README.md, \"Replay mode\")\n"
+    "  --steps N           end after N update steps of 25 ms\n"
     "  --record-audio FILE write the produced sound to FILE (16-bit mono 22050 Hz WAV)\n"
-    "  --help, --version\n";
+    "  --help              this text\n"
+    "  --version           the version\n"
+    "Settings, players, scores and the log are written beside the executable, or into\n"
+    "$XDG_DATA_HOME/canopy (else ~/.local/share/canopy) when the game is installed or its\n"
+    "folder is read-only.\n";
 
 static bool parseInt(const char* s, long lo, long hi, long* out) {
     if (!s || !*s) return false;

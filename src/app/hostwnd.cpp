@@ -10,6 +10,7 @@
 #include "app/app.h"
 #include "app/mem.h"
 #include "app/startup.h"
+#include "game/board_keys.h"
 #include "gr/screen.h"
 #include "gr/sprite.h"
 #include "host/host.h"
@@ -130,6 +131,15 @@ int keyHistoryTest(const char* word) {
 
 int wndActive() { return active; }
 
+// Paused frames and sound while inactive. Coming back, the time spent away is
+// dropped, so that the game resumes where it stopped instead of running the
+// steps it missed in a burst.
+static void setActive(int on) {
+    if (on && !active) timeGetDelta();
+    active = on;
+    sndSetActive(active);
+}
+
 // --- the window procedure ---
 int wndProc(int msg, intptr_t a, intptr_t b) {
     switch (msg) {
@@ -141,26 +151,30 @@ int wndProc(int msg, intptr_t a, intptr_t b) {
         break;
     }
     case HOST_MSG_SIZE:
-        active = (a == 1 || a == 4) ? 0 : 1;
-        sndSetActive(active);
+        setActive((a == 1 || a == 4) ? 0 : 1);
         break;
     case HOST_MSG_ACTIVATE:
         // The handheld's task bar is hidden while the game is active; there is
         // none here.
-        active = (a == 1 || a == 2) ? 1 : 0;
-        sndSetActive(active);
+        setActive((a == 1 || a == 2) ? 1 : 0);
         appEvent(6, (int)a, (int)b);
         return 0;
     case 20:  // erase background: the frame covers everything
         return 0;
     case HOST_MSG_KEYDOWN:
-    case 260:
-        appEvent(256, keyRemap((int)a), (int)b);
+    case 260: {
+        // The board cursor for keys and pads takes the arrows, Enter and Space
+        // while the board is on top, and hands them on as stylus events.
+        int key = keyRemap((int)a);
+        if (!boardKeyEvent(256, key, (int)b)) appEvent(256, key, (int)b);
         break;
+    }
     case HOST_MSG_KEYUP:
-    case 261:
-        appEvent(257, keyRemap((int)a), (int)b);
+    case 261: {
+        int key = keyRemap((int)a);
+        if (!boardKeyEvent(257, key, (int)b)) appEvent(257, key, (int)b);
         break;
+    }
     case HOST_MSG_CHAR:
         keyHistoryPush((int)(a & 0xFF));
         appEvent(258, (int)a, (int)b);
@@ -204,6 +218,7 @@ static int run() {
     }
     active = 1;
     keyHistoryClear();
+    boardKeysReset();
     if (!hostWindowCreate(settings.name, settings.name, settings.x, settings.y, settings.xs, settings.ys, true))
         return 1;
     mathInit();

@@ -86,6 +86,10 @@ void hostWindowSetStyle(bool caption);
 void hostWindowGetRect(int* x, int* y, int* w, int* h);
 void hostWindowMove(int x, int y, int w, int h);
 void hostWindowShow(bool show);
+// Desktop full screen (the whole desktop, the picture centred on black); the
+// player switches it with Alt+Enter, F11 or the options page.
+void hostWindowSetFullscreen(bool on);
+bool hostWindowFullscreen();
 int hostScreenWidth();           // the emulated device screen
 int hostScreenHeight();
 
@@ -110,6 +114,9 @@ void hostStretchBlit(hostBitmap* b, int srcW, int srcH, int dstW, int dstH);
 int hostRun(hostWndProc proc);
 void hostQuit();
 long hostStepCount();            // timer ticks delivered since hostRun started
+// Feeds an SDL event (passed as a pointer to SDL_Event) through the same
+// translation the window uses: replays inject game-pad buttons this way.
+void hostHandleEvent(const void* sdlEvent);
 // Queues a message for the window procedure; delivered by the loop in order
 // (HOST_MSG_CLOSE closes the window as described above).
 void hostPostMessage(int msg, intptr_t a, intptr_t b);

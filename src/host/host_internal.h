@@ -16,6 +16,9 @@ void hostPumpEvents(uint32_t ms);
 int hostKeyFromSdl(int sdlKey);                       // 0 when the game has no use for it
 int hostLatin1FromUtf8(const char* s, char* out, int cap);  // bytes written
 
+// A game-pad button pressed or released, through the pad translation.
+void hostPadButton(int sdlButton, bool down);
+
 // host_wave.cpp: the virtual wave device's completions for one 25 ms tick, and
 // the end of a run (writes --record-audio).
 void hostWaveTick();

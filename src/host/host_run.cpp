@@ -18,7 +18,7 @@ struct Posted {
 
 struct Timed {
     long step;
-    int kind;  // 0 message, 1 close, 2 hook
+    int kind;  // 0 message, 1 close, 2 hook, 3 pad button (msg: button, a: down)
     int msg = 0;
     intptr_t a = 0, b = 0;
     std::string hook, arg;
@@ -114,6 +114,16 @@ static bool loadScript(std::vector<Timed>* out) {
             // The handheld's message translation also sends these keys as characters.
             if (L.key == VK_BACK || L.key == VK_RETURN || L.key == VK_ESCAPE) msgAt(L.step, HOST_MSG_CHAR, L.key, 1);
             msgAt(L.step + 1, HOST_MSG_KEYUP, L.key, (intptr_t)0xC0000001u);
+        } else if (L.command == "pad") {
+            // Through the pad translation, as a real game pad's buttons go.
+            for (int down = 1; down >= 0; --down) {
+                Timed t;
+                t.step = L.step + (down ? 0 : 1);
+                t.kind = 3;
+                t.msg = L.key;
+                t.a = down;
+                out->push_back(t);
+            }
         } else if (L.command == "type") {
             for (size_t i = 0; i < L.arg.size(); ++i)
                 msgAt(L.step + (long)i, HOST_MSG_CHAR, (uint8_t)L.arg[i], 1);
@@ -158,6 +168,7 @@ int hostRun(hostWndProc proc) {
             const Timed& t = timeline[next++];
             if (t.kind == 0) hostDeliver(t.msg, t.a, t.b);
             else if (t.kind == 1) closeRequested = true;
+            else if (t.kind == 3) hostPadButton(t.msg, t.a != 0);
             else if (!hooks[t.hook](t.arg.c_str())) {
                 std::fprintf(stderr, "canopy: %s: line %d: %s %s failed\n", o.script, t.line, t.hook.c_str(), t.arg.c_str());
                 result = 1;

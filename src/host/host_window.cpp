@@ -3,6 +3,7 @@
 #include "host/host.h"
 #include "host/host_internal.h"
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -30,7 +31,18 @@ int winX, winY, winW, winH;      // the game window on the device screen
 int buttons;                     // held mouse buttons, as message flags
 int instanceSocket = -1;
 SDL_GameController* controller;
+bool fullscreen;                 // desktop full screen
+uint32_t lastPointerMove;        // for hiding an idle pointer in full screen
+bool pointerHidden;
+int stickKeys[2];                // the arrow key each stick axis holds down, 0 none
 }  // namespace
+
+static void syncX11Size();
+static SDL_Rect windowedRect;    // the window before it went full screen
+static int syncTries;            // pump turns left to check the X window's size
+
+// An idle pointer hides after this long in full screen.
+static const uint32_t kPointerHideMs = 3000;
 
 SDL_Window* hostSdlWindow() { return window; }
 
@@ -126,7 +138,8 @@ bool hostWindowCreate(const char* className, const char* title, int x, int y, in
     // only when the player asks for it (--fullscreen).
     (void)caption;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    fullscreen = o.fullscreen;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.screenW * s,
                               o.screenH * s, flags);
     if (!window) {
@@ -137,6 +150,19 @@ bool hostWindowCreate(const char* className, const char* title, int x, int y, in
     SDL_SetWindowMinimumSize(window, o.screenW, o.screenH);
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    lastPointerMove = SDL_GetTicks();
+    pointerHidden = false;
+    SDL_GetWindowPosition(window, &windowedRect.x, &windowedRect.y);
+    SDL_GetWindowSize(window, &windowedRect.w, &windowedRect.h);
+    if (fullscreen) {
+        // The size the window has when the player leaves full screen.
+        SDL_Rect d{0, 0, o.screenW * s, o.screenH * s};
+        SDL_GetDisplayBounds(0, &d);
+        windowedRect = SDL_Rect{d.x + (d.w - o.screenW * s) / 2, d.y + (d.h - o.screenH * s) / 2, o.screenW * s,
+                                o.screenH * s};
+        syncTries = 8;
+    }
+    syncX11Size();
     if (renderer)
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, o.screenW, o.screenH);
     SDL_SetCursor(SDL_GetDefaultCursor());
@@ -172,6 +198,23 @@ void hostWindowGetRect(int* x, int* y, int* w, int* h) {
 
 void hostWindowMove(int x, int y, int w, int h) { winX = x, winY = y, winW = w, winH = h; }
 
+bool hostWindowFullscreen() { return window ? fullscreen : false; }
+
+void hostWindowSetFullscreen(bool on) {
+    if (!window || on == fullscreen) return;
+    if (on) {
+        SDL_GetWindowPosition(window, &windowedRect.x, &windowedRect.y);
+        SDL_GetWindowSize(window, &windowedRect.w, &windowedRect.h);
+    }
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    fullscreen = on;
+    syncTries = 8;  // a window manager answers in its own time; check a few turns
+    syncX11Size();
+    lastPointerMove = SDL_GetTicks();
+    if (pointerHidden) SDL_ShowCursor(SDL_ENABLE);
+    pointerHidden = false;
+}
+
 void hostWindowShow(bool show) {
     if (!window) return;
     if (show) SDL_ShowWindow(window);
@@ -203,6 +246,38 @@ static SDL_Rect screenRect(int outW, int outH) {
     const hostOptions& o = hostGetOptions();
     int s = std::max(1, std::min(outW / o.screenW, outH / o.screenH));
     return SDL_Rect{(outW - o.screenW * s) / 2, (outH - o.screenH * s) / 2, o.screenW * s, o.screenH * s};
+}
+
+// Without a window manager nobody carries out a full-screen request on X: SDL
+// believes the window covers the desktop while the X window keeps its old size,
+// so the picture came out shifted and clipped. The window is then resized on X
+// to what SDL believes, which is what a window manager would have done.
+// libX11 is already loaded by SDL's X11 driver; it is looked up, not linked.
+static void syncX11Size() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    typedef Status (*GetAttr)(Display*, Window, XWindowAttributes*);
+    typedef int (*MoveResize)(Display*, Window, int, int, unsigned, unsigned);
+    typedef int (*Sync)(Display*, Bool);
+    static void* lib = SDL_LoadObject("libX11.so.6");
+    if (!lib) return;
+    static GetAttr getAttr = (GetAttr)SDL_LoadFunction(lib, "XGetWindowAttributes");
+    static MoveResize moveResize = (MoveResize)SDL_LoadFunction(lib, "XMoveResizeWindow");
+    static Sync sync = (Sync)SDL_LoadFunction(lib, "XSync");
+    if (!getAttr || !moveResize || !sync) return;
+    Display* d = info.info.x11.display;
+    Window xw = info.info.x11.window;
+    sync(d, False);
+    XWindowAttributes a;
+    if (!getAttr(d, xw, &a)) return;
+    SDL_Rect r = windowedRect;
+    if (fullscreen && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &r) != 0) return;
+    if (r.w <= 0 || r.h <= 0 || (a.width == r.w && a.height == r.h)) return;
+    moveResize(d, xw, r.x, r.y, (unsigned)r.w, (unsigned)r.h);
+    sync(d, False);
+#endif
 }
 
 // Sends the device screen to the window; rows [top, bottom) of it changed
@@ -346,6 +421,46 @@ static void keyDown(int vk, bool repeat) {
     if (vk == VK_BACK || vk == VK_RETURN || vk == VK_ESCAPE || vk == 9) hostDeliver(HOST_MSG_CHAR, vk, 1);
 }
 
+static void keyUp(int vk) { hostDeliver(HOST_MSG_KEYUP, vk, (intptr_t)0xC0000001u); }
+
+// Game pad: the d-pad (and the left stick) are the arrow keys, A is Enter, B is
+// Escape, X is Space (the board's second stylus button), Start is Escape (the
+// game menu on the board, back out of a page elsewhere).
+static int padKey(int button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return VK_LEFT;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return VK_RIGHT;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return VK_UP;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return VK_DOWN;
+    case SDL_CONTROLLER_BUTTON_A: return VK_RETURN;
+    case SDL_CONTROLLER_BUTTON_B: return VK_ESCAPE;
+    case SDL_CONTROLLER_BUTTON_X: return 32;
+    case SDL_CONTROLLER_BUTTON_START: return VK_ESCAPE;
+    }
+    return 0;
+}
+
+// A stick axis past the threshold holds an arrow key down; back near the
+// centre (with some slack, so that it does not chatter) it lets go.
+static void stickAxis(int axis, int value) {
+    int i = axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : axis == SDL_CONTROLLER_AXIS_LEFTY ? 1 : -1;
+    if (i < 0) return;
+    int want = stickKeys[i];
+    if (value < -20000) want = i ? VK_UP : VK_LEFT;
+    else if (value > 20000) want = i ? VK_DOWN : VK_RIGHT;
+    else if (value > -12000 && value < 12000) want = 0;
+    if (want == stickKeys[i]) return;
+    if (stickKeys[i]) keyUp(stickKeys[i]);
+    stickKeys[i] = want;
+    if (want) keyDown(want, false);
+}
+
+static void pointerMoved() {
+    lastPointerMove = SDL_GetTicks();
+    if (pointerHidden) SDL_ShowCursor(SDL_ENABLE);
+    pointerHidden = false;
+}
+
 static void handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
@@ -362,11 +477,20 @@ static void handle(const SDL_Event& e) {
             present();
         break;
     case SDL_KEYDOWN: {
+        // Alt+Enter and F11 switch full screen; the game never sees them.
+        bool altEnter = (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                        (e.key.keysym.mod & KMOD_ALT);
+        if (altEnter || e.key.keysym.sym == SDLK_F11) {
+            if (!e.key.repeat) hostWindowSetFullscreen(!fullscreen);
+            break;
+        }
         int vk = hostKeyFromSdl(e.key.keysym.sym);
         if (vk) keyDown(vk, e.key.repeat != 0);
         break;
     }
     case SDL_KEYUP: {
+        if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))
+            break;
         int vk = hostKeyFromSdl(e.key.keysym.sym);
         if (vk) hostDeliver(HOST_MSG_KEYUP, vk, (intptr_t)0xC0000001u);
         break;
@@ -378,6 +502,7 @@ static void handle(const SDL_Event& e) {
         break;
     }
     case SDL_MOUSEMOTION:
+        pointerMoved();
         hostDeliver(HOST_MSG_MOUSEMOVE, buttons, mousePoint(e.motion.x, e.motion.y));
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -386,6 +511,7 @@ static void handle(const SDL_Event& e) {
         int flag = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2
                  : e.button.button == SDL_BUTTON_MIDDLE ? 0x10 : 0;
         if (!flag) break;
+        pointerMoved();
         buttons = down ? buttons | flag : buttons & ~flag;
         int msg = flag == 1 ? HOST_MSG_LBUTTONDOWN : flag == 2 ? HOST_MSG_RBUTTONDOWN : HOST_MSG_MBUTTONDOWN;
         hostDeliver(down ? msg : msg + 1, buttons, mousePoint(e.button.x, e.button.y));
@@ -397,23 +523,36 @@ static void handle(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEADDED:
         if (!controller) controller = SDL_GameControllerOpen(e.cdevice.which);
         break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (controller && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) == e.cdevice.which) {
+            SDL_GameControllerClose(controller);
+            controller = nullptr;
+        }
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        stickAxis(e.caxis.axis, e.caxis.value);
+        break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-        int vk = 0;
-        switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: vk = VK_LEFT; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: vk = VK_RIGHT; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: vk = VK_UP; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: vk = VK_DOWN; break;
-        case SDL_CONTROLLER_BUTTON_A: vk = VK_RETURN; break;
-        case SDL_CONTROLLER_BUTTON_B: vk = VK_ESCAPE; break;
-        }
+        int vk = padKey(e.cbutton.button);
         if (!vk) break;
         if (e.type == SDL_CONTROLLERBUTTONDOWN) keyDown(vk, false);
-        else hostDeliver(HOST_MSG_KEYUP, vk, (intptr_t)0xC0000001u);
+        else keyUp(vk);
         break;
     }
     }
+}
+
+void hostPadButton(int sdlButton, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = (Uint8)sdlButton;
+    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    handle(e);
+}
+
+void hostHandleEvent(const void* sdlEvent) {
+    if (sdlEvent) handle(*(const SDL_Event*)sdlEvent);
 }
 
 void hostPumpEvents(uint32_t ms) {
@@ -421,6 +560,14 @@ void hostPumpEvents(uint32_t ms) {
     if (!window) {
         SDL_Delay(ms);
         return;
+    }
+    if (syncTries > 0) {
+        --syncTries;
+        syncX11Size();
+    }
+    if (fullscreen && !pointerHidden && SDL_GetTicks() - lastPointerMove >= kPointerHideMs) {
+        SDL_ShowCursor(SDL_DISABLE);
+        pointerHidden = true;
     }
     SDL_Event e;
     // Short waits so that a second instance's knock is answered promptly.

@@ -1,5 +1,6 @@
 #include "host/script.h"
 #include "host/host.h"
+#include <SDL.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -9,13 +10,18 @@ int hostScriptKey(const std::string& name) {
     static const struct { const char* n; int vk; } names[] = {
         {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"left", VK_LEFT}, {"right", VK_RIGHT},
         {"up", VK_UP}, {"down", VK_DOWN}, {"home", VK_HOME}, {"end", VK_END},
-        {"backspace", VK_BACK}, {"delete", VK_DELETE},
+        {"backspace", VK_BACK}, {"delete", VK_DELETE}, {"space", 32}, {"tab", 9},
     };
     for (const auto& k : names)
         if (name == k.n) return k.vk;
     if (name.empty() || name.size() > 3 || name.find_first_not_of("0123456789") != std::string::npos) return 0;
     int v = std::atoi(name.c_str());
     return v >= 1 && v <= 255 ? v : 0;
+}
+
+int hostScriptPadButton(const std::string& name) {
+    if (name.empty()) return -1;
+    return (int)SDL_GameControllerGetButtonFromString(name.c_str());
 }
 
 static std::string trim(const std::string& s) {
@@ -71,6 +77,9 @@ bool hostScriptParse(const std::string& text, const std::vector<std::string>& ho
         } else if (cmd == "key") {
             L.key = hostScriptKey(L.arg);
             if (!L.key) return fail("unknown key '" + L.arg + "'");
+        } else if (cmd == "pad") {
+            L.key = hostScriptPadButton(L.arg);
+            if (L.key < 0) return fail("unknown pad button '" + L.arg + "'");
         } else if (cmd == "type") {
             if (L.arg.empty()) return fail("type needs some text");
         } else if (cmd == "quit") {

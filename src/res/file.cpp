@@ -4,6 +4,7 @@
 #include "host/host.h"
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -15,18 +16,73 @@ int filePackLoad(const char* name, void** data);  // pack.cpp
 
 static char pathBuf[FILE_PATH_LEN];
 
-const char* filePath(const char* name) {
+static std::string programDir() {
     const char* prog = hostProgramPath();
     const char* slash = nullptr;
     for (const char* p = prog; *p; ++p)
         if (*p == '/' || *p == '\\') slash = p;
-    size_t dirLen = slash ? (size_t)(slash - prog) : 0;
+    return slash ? std::string(prog, (size_t)(slash - prog)) : std::string();
+}
+
+int fileDirWritable(const char* dir) {
+    if (!dir) return 0;
+    std::string probe = std::string(*dir ? dir : ".") + "/.canopy-write-test-" + std::to_string(getpid());
+    int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return 0;
+    close(fd);
+    unlink(probe.c_str());
+    return 1;
+}
+
+static void makeDirs(const std::string& path) {
+    for (size_t i = 1; i <= path.size(); ++i)
+        if (i == path.size() || path[i] == '/') mkdir(path.substr(0, i).c_str(), 0755);
+}
+
+// The player's data folder of the XDG base directories; empty when neither
+// variable gives an absolute path.
+static std::string userDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/canopy";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/share/canopy";
+    return std::string();
+}
+
+const char* fileWriteDir() {
+    // Decided once per program folder and environment: the probe writes a file.
+    static std::string key, dir;
+    std::string prog = programDir();
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    struct stat st;
+    bool installed = stat((prog + "/installed").c_str(), &st) == 0;
+    std::string k = prog + '\n' + (xdg ? xdg : "") + '\n' + (home ? home : "") + (installed ? "\ni" : "");
+    if (k == key) return dir.c_str();
+    key = k;
+    dir = prog;
+    // A folder that does not exist holds no game either: nothing moves elsewhere.
+    if (stat((prog.empty() ? "/" : prog.c_str()), &st) != 0) return dir.c_str();
+    if (installed || !fileDirWritable(prog.c_str())) {
+        std::string user = userDataDir();
+        if (!user.empty()) {
+            makeDirs(user);
+            dir = user;
+        }
+    }
+    return dir.c_str();
+}
+
+const char* filePath(const char* name) {
     size_t nameLen = name ? std::strlen(name) : 0;
+    bool written = name && !std::strchr(name, '/') && !std::strchr(name, '\\');
+    std::string dir = written ? std::string(fileWriteDir()) : programDir();
+    size_t dirLen = dir.size();
     if (dirLen + 1 + nameLen > FILE_PATH_LEN - 1) {
         pathBuf[0] = 0;  // too long: opens nothing rather than a cut-off name
         return pathBuf;
     }
-    std::memcpy(pathBuf, prog, dirLen);
+    std::memcpy(pathBuf, dir.data(), dirLen);
     pathBuf[dirLen] = '/';
     std::memcpy(pathBuf + dirLen + 1, name ? name : "", nameLen);
     pathBuf[dirLen + 1 + nameLen] = 0;

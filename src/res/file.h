@@ -18,9 +18,21 @@ enum {
     FILE_MAX_UNPACKED = 64 << 20 // largest uncompressed size a z block may state
 };
 
-// programDirectory + "/" + name in one shared buffer, valid until the next call.
+// The path of a file in one shared buffer, valid until the next call. Names
+// under a folder ("data/...") are the program's own data, read beside the
+// program. Bare names ("game.ini", "profiles.ini", "highscore.dat",
+// "gerr.log") are the files the program writes; they live in fileWriteDir().
 // Names that would not fit give an empty path (which opens nothing).
 const char* filePath(const char* name);
+
+// Where the program keeps the files it writes: beside the program, unless that
+// copy is installed (a file named "installed" lies beside it) or its folder
+// cannot be written; then $XDG_DATA_HOME/canopy, else ~/.local/share/canopy
+// (created when missing). No trailing slash.
+const char* fileWriteDir();
+// 1 when a file can really be created in dir (tried, not guessed from the
+// permission bits, which mean nothing to root).
+int fileDirWritable(const char* dir);
 
 // mode 1 read, 2 create/truncate for writing, anything else read+write existing.
 FILE* fileOpen(const char* name, int mode);

@@ -11,6 +11,7 @@
 #include "gr/blit.h"
 #include "gr/screen.h"
 #include "gr/sprite.h"
+#include "host/host.h"
 #include "res/ini.h"
 #include "res/prof.h"
 #include "screens/progress.h"
@@ -79,7 +80,9 @@ OptionsPage::OptionsPage() : leafSet(kDefaultLeafSet), leaf(nullptr) {
 
     int flags = grCurrentFlags();
     if (orient) orient->selected = (flags & GRFLAG_TURN_CCW) ? 1 : 0;
-    if (mode) mode->selected = (int8_t)(flags & GRFLAG_FULLSCREEN);
+    // On a desktop the switch shows the window's own full screen, which is what
+    // a player there means by it; the device flag alone changes nothing there.
+    if (mode) mode->selected = (int8_t)(hostGetOptions().headless ? (flags & GRFLAG_FULLSCREEN) : hostWindowFullscreen());
     const Profile* p = progressCurrentProfile();
     if (sound) sound->SetValue(p ? p->effectsVolume : sndGetVolume(SNDTYPE_SOUND));
     if (music) music->SetValue(p ? p->musicVolume : sndGetVolume(SNDTYPE_MUSIC));
@@ -110,6 +113,7 @@ int OptionsPage::Command(ieWnd* sender) {
     if (named(sender, "mode")) {
         int flags = grCurrentFlags();
         applyFlags((flags & ~GRFLAG_FULLSCREEN) | (sender->selected != 0 ? GRFLAG_FULLSCREEN : 0));
+        hostWindowSetFullscreen(sender->selected != 0);
     } else if (named(sender, "orient")) {
         int flags = grCurrentFlags();
         // An upright picture cannot be turned from here.

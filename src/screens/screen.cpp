@@ -4,6 +4,8 @@
 #include "app/util.h"
 #include "gr/blit.h"
 #include "gr/sprite.h"
+#include "ui/control.h"
+#include "ui/root.h"
 #include "ui/sprite.h"
 
 grFont* appMenuFont = nullptr;
@@ -51,7 +53,15 @@ int ieScreen::KeyDown(int key, int data) {
         Select(escIndex, 0);
         key = 13;
     }
-    return PressKeyDown(key, data);
+    if (PressKeyDown(key, data)) return 1;
+    // Keys and pads walk a page's controls with up and down when the selected
+    // control has no use for them (switches and dialogs take left and right).
+    // Lists and scroll bars keep their own ways with the arrows.
+    if ((key == 38 || key == 40) && dynamic_cast<ieRootWnd*>(parent) && dynamic_cast<ieControl*>(SelectedChild())) {
+        Select(selected + (key == 40 ? 1 : -1), key == 40 ? 1 : -1);
+        return 1;
+    }
+    return 0;
 }
 
 int ieScreen::KeyUp(int key, int data) {

@@ -12,7 +12,9 @@ void genBonuses();    // bonus overlays for leaves and cubes
 void genEffects();    // glow, flash, fire, burnt leaf, explosion debris, star, flare, cursor
 void genMiniLeaves(); // mini leaves and minileaf.ini
 void genHero();       // hero strips, hero.ini and the speech bubble
-void genUi();         // UI kit: backgrounds, panels, buttons, bars, pictures
+void genUi();
+// The desktop icon as a size x size PNG.
+bool genIcon(int size, const std::string& file);         // UI kit: backgrounds, panels, buttons, bars, pictures
 // Preview only: sample screens composed from the written files.
 void genMocks(const std::string& previewDir);
 

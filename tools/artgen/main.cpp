@@ -1,4 +1,5 @@
 // canopy-artgen OUT [PREVIEW_DIR]
+// canopy-artgen --icon SIZE FILE.png
 // Draws the game's images, fonts and animation tables into OUT/data/... and
 // writes OUT/manifest.txt listing every file written, in order.
 #include "art.h"
@@ -30,6 +31,14 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: canopy-artgen OUT [PREVIEW_DIR]\n");
         return 2;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--icon") {
+        int size = std::atoi(argv[2]);
+        if (size < 16 || size > 1024) {
+            std::fprintf(stderr, "artgen: icon size 16 to 1024\n");
+            return 2;
+        }
+        return genIcon(size, argv[3]) ? 0 : 1;
     }
     gOut.root = argv[1];
     if (argc > 2) gPreview = argv[2];
