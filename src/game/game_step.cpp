@@ -66,7 +66,12 @@ void GameWnd::step() {
 
     if (mode == 1) stepArcade();
 
-    if (barValue < 0.07f && mode == 1 && GameField::state == GS_WAIT && !bonusLevel && !levelComplete) winByBar();
+    // An arcade level ends once the bar is empty and the board is at rest. At
+    // rest also means settled between the parts of a move: a player who turns
+    // a block the moment the board waits would otherwise keep it from ever
+    // being seen waiting here, and the bar would sink below empty for good.
+    bool atRest = GameField::state == GS_WAIT || (GameField::state == GS_SETTLE && !animating && !fallWave);
+    if (barValue < 0.07f && mode == 1 && atRest && !bonusLevel && !levelComplete) winByBar();
 
     if (moveCount == 0 && !fallWave && GameField::state == GS_WAIT && !bonusLevel && mode == 0 && !gameOver &&
         !levelComplete)

@@ -47,3 +47,14 @@ int hostMessageBox(const char* text, const char* caption, int flags) {
         std::fprintf(stderr, "[message box] %s: %s\n", caption, text);
     return 1;
 }
+
+// The second field of /proc/self/statm: resident pages.
+size_t hostResidentBytes() {
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    unsigned long size = 0, resident = 0;
+    int n = std::fscanf(f, "%lu %lu", &size, &resident);
+    std::fclose(f);
+    long page = sysconf(_SC_PAGESIZE);
+    return n == 2 && page > 0 ? (size_t)resident * (size_t)page : 0;
+}
