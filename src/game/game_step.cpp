@@ -366,6 +366,13 @@ void GameWnd::stepResolve() {
 
 // ---------------------------------------------------------------- waves
 
+// A game lost or a level won while leaves still fall keeps its state when
+// the fall ends; going back to waiting would leave a lost game on the board
+// for good.
+static bool levelEnding(int st) {
+    return st == GS_SHOW_GAME_OVER || st == GS_GAME_OVER_PAUSE || st == GS_LEVEL_WON || st == GS_FINAL_CLEAR;
+}
+
 void GameWnd::stepWaves() {
     int& st = GameField::state;
     if (dropWave && (!bonusLevel || stepCounter > 12)) {
@@ -381,7 +388,7 @@ void GameWnd::stepWaves() {
                 dropWave = false;
                 waveRow = 7;
                 fireDepth = 0;
-                if (st != GS_SETTLE && st != GS_SHOW_GAME_OVER) {
+                if (st != GS_SETTLE && !levelEnding(st)) {
                     burning = false;
                     st = GS_WAIT;
                 }
@@ -409,7 +416,7 @@ void GameWnd::stepWaves() {
             waveRow = 7;
             fireDepth = 0;
             if (!levelComplete) countMoves();
-            if (st != GS_SETTLE && st != GS_SHOW_GAME_OVER) {
+            if (st != GS_SETTLE && !levelEnding(st)) {
                 st = GS_WAIT;
                 burning = false;
             }
