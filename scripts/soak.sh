@@ -7,6 +7,7 @@
 # within 5 % of what it was after the first 10000 steps.
 #
 #   bash scripts/soak.sh [STEPS]
+#   bash scripts/soak.sh --check    (only reads the results of the last soak)
 #
 # The game's data comes from the optimised build in build/; the sanitized
 # program is built in build-soak/ (optimised with debug information, so the
@@ -14,24 +15,73 @@
 # in build-soak/soak/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+out="$PWD/build-soak/soak"
+
+check() {
+    local fail=0 mode scheme root rc secs line first last stuck ok
+    for mode in 0 1 2; do
+        for scheme in 0 1; do
+            root="$out/mode$mode-scheme$scheme"
+            if [ ! -e "$root/result.txt" ]; then
+                echo "mode $mode scheme $scheme: no result"
+                fail=1
+                continue
+            fi
+            read -r rc secs <"$root/result.txt"
+            line="$(grep '^autoplay ' "$root/summary.txt" || true)"
+            echo "mode $mode scheme $scheme: exit $rc, ${secs}s"
+            echo "  $line"
+            ok=1
+            [ "$rc" = 0 ] || ok=0
+            if [ -s "$root/stderr.txt" ]; then
+                echo "  stderr:"
+                sed 's/^/    /' "$root/stderr.txt" | head -40
+                ok=0
+            fi
+            if [ -e "$root/gerr.log" ]; then
+                echo "  gerr.log:"
+                sed 's/^/    /' "$root/gerr.log" | head -20
+                ok=0
+            fi
+            if [ -n "$line" ]; then
+                # "... rss10k A rss B stuck S": B within 5 % of A.
+                read -r first last stuck < <(echo "$line" | sed -E 's/.* rss10k ([0-9]+) rss ([0-9]+) stuck ([0-9]+).*/\1 \2 \3/')
+                echo "  resident: $((first / 1024)) KiB after 10000 steps, $((last / 1024)) KiB at the end"
+                [ "$stuck" = 0 ] || ok=0
+                if [ "$first" -le 0 ] || [ $((last * 100)) -gt $((first * 105)) ] || [ $((last * 100)) -lt $((first * 95)) ]; then
+                    echo "  resident memory moved by more than 5 %"
+                    ok=0
+                fi
+            else
+                ok=0
+            fi
+            [ "$ok" = 1 ] || fail=1
+        done
+    done
+    if [ "$fail" = 0 ]; then echo "soak passed"; else echo "soak FAILED"; fi
+    return "$fail"
+}
+
+if [ "${1:-}" = "--check" ]; then
+    check
+    exit $?
+fi
+
 steps="${1:-100000}"
 jobs="$(nproc)"
-
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs" --target canopy_data
 cmake -S . -B build-soak -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCANOPY_SANITIZE=ON -DCANOPY_TESTS=OFF >/dev/null
 cmake --build build-soak -j"$jobs" --target canopy
 
-out="$PWD/build-soak/soak"
 rm -rf "$out"
 mkdir -p "$out"
 
 one() {
-    local mode="$1" scheme="$2" name="mode$1-scheme$2"
-    local root="$out/$name"
+    local mode="$1" scheme="$2"
+    local root="$out/mode$mode-scheme$scheme" t0 t1 rc=0
     mkdir -p "$root"
     ln -s "$PWD/build/data" "$root/data"
-    local t0 t1 rc=0
     t0="$(date +%s)"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         build-soak/canopy --headless --root "$root" --steps "$steps" --autoplay "$mode,$scheme" \
@@ -40,46 +90,12 @@ one() {
     echo "$rc $((t1 - t0))" >"$root/result.txt"
 }
 
-# Two runs at a time per core pair; each run is one process.
-pids=()
+# The six runs side by side: each is one single-threaded process of about
+# 60 MB, so the machine's cores share them.
 for mode in 0 1 2; do
     for scheme in 0 1; do
         one "$mode" "$scheme" &
-        pids+=($!)
-        if [ "${#pids[@]}" -ge "$jobs" ]; then
-            wait "${pids[0]}"
-            pids=("${pids[@]:1}")
-        fi
     done
 done
 wait
-
-fail=0
-for mode in 0 1 2; do
-    for scheme in 0 1; do
-        root="$out/mode$mode-scheme$scheme"
-        read -r rc secs <"$root/result.txt"
-        line="$(grep '^autoplay ' "$root/summary.txt" || true)"
-        echo "mode $mode scheme $scheme: exit $rc, ${secs}s"
-        echo "  $line"
-        ok=1
-        [ "$rc" = 0 ] || ok=0
-        [ -s "$root/stderr.txt" ] && { echo "  stderr:"; sed 's/^/    /' "$root/stderr.txt" | head -40; ok=0; }
-        [ -e "$root/gerr.log" ] && { echo "  gerr.log:"; sed 's/^/    /' "$root/gerr.log" | head -20; ok=0; }
-        if [ -n "$line" ]; then
-            # "... rss10k A rss B stuck S": B within 5 % of A.
-            read -r first last stuck < <(echo "$line" | sed -E 's/.* rss10k ([0-9]+) rss ([0-9]+) stuck ([0-9]+).*/\1 \2 \3/')
-            echo "  resident: $((first / 1024)) KiB after 10000 steps, $((last / 1024)) KiB at the end"
-            [ "$stuck" = 0 ] || ok=0
-            if [ "$first" -le 0 ] || [ $((last * 100)) -gt $((first * 105)) ] || [ $((last * 100)) -lt $((first * 95)) ]; then
-                echo "  resident memory moved by more than 5 %"
-                ok=0
-            fi
-        else
-            ok=0
-        fi
-        [ "$ok" = 1 ] || fail=1
-    done
-done
-if [ "$fail" = 0 ]; then echo "soak passed"; else echo "soak FAILED"; fi
-exit "$fail"
+check
