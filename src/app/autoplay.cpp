@@ -278,8 +278,7 @@ bool botStep(long step) {
         if (!zoomAnim.running) tapChild(o, "ok", step);
     } else if (auto* g = dynamic_cast<GameMenu*>(top)) {
         tapChild(g, "resume", step);
-    } else if (auto* n = dynamic_cast<NameEntryPage*>(top)) {
-        (void)n;
+    } else if (dynamic_cast<NameEntryPage*>(top)) {
         if (bot.typed == 0) {
             for (const char* p = "Bot"; *p; ++p) hostReplayChar(*p);
             bot.typed = 1;
