@@ -83,12 +83,20 @@ one() {
     mkdir -p "$root"
     ln -s "$PWD/build/data" "$root/data"
     t0="$(date +%s)"
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ASAN_OPTIONS="$asan" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         build-soak/canopy --headless --root "$root" --steps "$steps" --autoplay "$mode,$scheme" \
         >"$root/summary.txt" 2>"$root/stderr.txt" || rc=$?
     t1="$(date +%s)"
     echo "$rc $((t1 - t0))" >"$root/result.txt"
 }
+
+# AddressSanitizer keeps freed blocks in a quarantine (256 MB by default) to
+# catch late uses. The game allocates and frees a little during play (its
+# allocator about once every three steps, the music decoder at each loop), so
+# with the default the quarantine's slow filling would show as growth of the
+# resident memory. Capped at 8 MB it fills early and still holds the blocks
+# freed during the last minutes of play.
+asan=detect_leaks=1:abort_on_error=1:quarantine_size_mb=8
 
 # The six runs side by side: each is one single-threaded process of about
 # 60 MB, so the machine's cores share them.

@@ -248,7 +248,7 @@ bool botStep(long step) {
     AutoplayStats& st = bot.stats;
     st.steps = step;
     if (step == AUTOPLAY_RSS_STEP) st.rssFirst = hostResidentBytes();
-    st.rssLast = hostResidentBytes();
+    if (step % 1000 == 0 || step == hostGetOptions().steps) st.rssLast = hostResidentBytes();
     ieRootWnd* root = appRootWnd();
     if (!root) return true;
     ieWnd* top = root->SelectedChild();

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
 
 static hostOptions options;
@@ -48,13 +49,18 @@ int hostMessageBox(const char* text, const char* caption, int flags) {
     return 1;
 }
 
-// The second field of /proc/self/statm: resident pages.
+// The second field of /proc/self/statm: resident pages. Read without stdio,
+// so that asking allocates nothing (a soak asks while it measures).
 size_t hostResidentBytes() {
-    FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return 0;
+    int fd = open("/proc/self/statm", O_RDONLY);
+    if (fd < 0) return 0;
+    char buf[128];
+    ssize_t n = read(fd, buf, sizeof buf - 1);
+    close(fd);
+    if (n <= 0) return 0;
+    buf[n] = 0;
     unsigned long size = 0, resident = 0;
-    int n = std::fscanf(f, "%lu %lu", &size, &resident);
-    std::fclose(f);
     long page = sysconf(_SC_PAGESIZE);
-    return n == 2 && page > 0 ? (size_t)resident * (size_t)page : 0;
+    if (std::sscanf(buf, "%lu %lu", &size, &resident) != 2 || page <= 0) return 0;
+    return (size_t)resident * (size_t)page;
 }
