@@ -1,4 +1,5 @@
 // Program entry: the command line, then the host window runs the program.
+#include "app/autoplay.h"
 #include "app/hostwnd.h"
 #include "host/host.h"
 #include <cstdio>
@@ -16,6 +17,8 @@ static const char* kUsage =
     "  --script FILE       replay the input in FILE (see README.md, \"Replay mode\")\n"
     "  --steps N           end after N update steps of 25 ms\n"
     "  --record-audio FILE write the produced sound to FILE (16-bit mono 22050 Hz WAV)\n"
+    "  --autoplay M,S      a bot plays mode M (0 classic, 1 arcade, 2 strategy) with scheme S\n"
+    "                      (0 swap, 1 block turn), game after game, and prints a summary line\n"
     "  --help              this text\n"
     "  --version           the version\n"
     "Settings, players, scores and the log are written beside the executable, or into\n"
@@ -36,8 +39,13 @@ static int missing(const char* opt) {
     return 2;
 }
 
+struct AutoplayChoice {
+    bool on = false;
+    int mode = 0, scheme = 0;
+};
+
 // Returns -1 to go on, or the exit code.
-static int parseArgs(int argc, char** argv, hostOptions* o) {
+static int parseArgs(int argc, char** argv, hostOptions* o, AutoplayChoice* bot) {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -71,6 +79,12 @@ static int parseArgs(int argc, char** argv, hostOptions* o) {
             o->steps = n;
         } else if (!std::strcmp(a, "--record-audio")) {
             if (!(o->recordAudio = value())) return missing(a);
+        } else if (!std::strcmp(a, "--autoplay")) {
+            if (!autoplayParse(value(), &bot->mode, &bot->scheme)) {
+                std::fprintf(stderr, "canopy: --autoplay wants MODE,SCHEME, e.g. 0,1\n");
+                return 2;
+            }
+            bot->on = true;
         } else if (!std::strcmp(a, "--fullscreen")) {
             o->fullscreen = true;
         } else if (!std::strcmp(a, "--scale")) {
@@ -89,8 +103,14 @@ static int parseArgs(int argc, char** argv, hostOptions* o) {
 
 int canopyMain(int argc, char** argv) {
     hostOptions o;
-    int rc = parseArgs(argc, argv, &o);
+    AutoplayChoice bot;
+    int rc = parseArgs(argc, argv, &o, &bot);
     if (rc >= 0) return rc;
     hostSetOptions(o);
-    return wndRunProgram();
+    if (!bot.on) return wndRunProgram();
+    autoplayStart(bot.mode, bot.scheme);
+    rc = wndRunProgram();
+    autoplayStop();
+    autoplayReport(stdout);
+    return rc;
 }

@@ -66,7 +66,12 @@ void GameWnd::step() {
 
     if (mode == 1) stepArcade();
 
-    if (barValue < 0.07f && mode == 1 && GameField::state == GS_WAIT && !bonusLevel && !levelComplete) winByBar();
+    // An arcade level ends once the bar is empty and the board is at rest. At
+    // rest also means settled between the parts of a move: a player who turns
+    // a block the moment the board waits would otherwise keep it from ever
+    // being seen waiting here, and the bar would sink below empty for good.
+    bool atRest = GameField::state == GS_WAIT || (GameField::state == GS_SETTLE && !animating && !fallWave);
+    if (barValue < 0.07f && mode == 1 && atRest && !bonusLevel && !levelComplete) winByBar();
 
     if (moveCount == 0 && !fallWave && GameField::state == GS_WAIT && !bonusLevel && mode == 0 && !gameOver &&
         !levelComplete)
@@ -362,12 +367,13 @@ void GameWnd::stepResolve() {
 // ---------------------------------------------------------------- waves
 
 // A wave that ends hands the board back to waiting, except while a removal
-// settles, the game-over page is due, or the game-over pause runs: an arcade bar
-// can fill up while leaves are still falling, and resetting that pause would
-// leave the lost game standing for ever.
+// settles or the level is ending (won, finally clearing, game-over pause or
+// page due): a game can be lost or won while leaves still fall, and going back
+// to waiting then would leave it standing for ever.
 bool GameWnd::waveMayEndInWait() const {
     int st = GameField::state;
-    return st != GS_SETTLE && st != GS_SHOW_GAME_OVER && st != GS_GAME_OVER_PAUSE;
+    return st != GS_SETTLE && st != GS_SHOW_GAME_OVER && st != GS_GAME_OVER_PAUSE && st != GS_LEVEL_WON &&
+           st != GS_FINAL_CLEAR;
 }
 
 void GameWnd::stepWaves() {

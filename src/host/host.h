@@ -143,3 +143,23 @@ void hostSetScriptHook(const char* command, hostScriptHook fn);
 // unturned 320 x 240 picture filling the device screen; the host window
 // registers the real inverse once it knows the orientation.
 void hostSetScriptPointMap(void (*map)(int bx, int by, int* wx, int* wy));
+
+// --- replay drivers ---
+// A driver (the autoplayer) is called at the start of every step, after the
+// script's events of that step and before the game's posted messages and the
+// tick; it queues input with the calls below, which take exactly the way of the
+// script's tap, rtap, key and type lines. Returning false stops the replay
+// with an error, as a failed script command does. Null removes the driver.
+typedef bool (*hostStepHook)(long step);
+void hostSetStepHook(hostStepHook fn);
+// Stylus down now at back-buffer point (bx, by), up at the next step; button
+// 1 is the stylus, 2 the second button.
+void hostReplayTap(int bx, int by, int button);
+// Key down now (with its character for Backspace, Enter and Escape), up at the
+// next step.
+void hostReplayKey(int key);
+// One typed character now.
+void hostReplayChar(int ch);
+
+// Resident memory of the process in bytes (0 where it cannot be read).
+size_t hostResidentBytes();

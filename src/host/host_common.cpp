@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
 
 static hostOptions options;
@@ -46,4 +47,20 @@ int hostMessageBox(const char* text, const char* caption, int flags) {
     if (options.headless || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr) != 0)
         std::fprintf(stderr, "[message box] %s: %s\n", caption, text);
     return 1;
+}
+
+// The second field of /proc/self/statm: resident pages. Read without stdio,
+// so that asking allocates nothing (a soak asks while it measures).
+size_t hostResidentBytes() {
+    int fd = open("/proc/self/statm", O_RDONLY);
+    if (fd < 0) return 0;
+    char buf[128];
+    ssize_t n = read(fd, buf, sizeof buf - 1);
+    close(fd);
+    if (n <= 0) return 0;
+    buf[n] = 0;
+    unsigned long size = 0, resident = 0;
+    long page = sysconf(_SC_PAGESIZE);
+    if (std::sscanf(buf, "%lu %lu", &size, &resident) != 2 || page <= 0) return 0;
+    return (size_t)resident * (size_t)page;
 }

@@ -26,6 +26,8 @@ struct Timed {
 };
 
 hostWndProc runProc;
+hostStepHook stepHook;
+std::vector<Timed> injected;  // the driver's input, in step order
 bool quitting;
 bool closeRequested;
 long steps;
@@ -47,6 +49,7 @@ void hostSetScriptHook(const char* command, hostScriptHook fn) {
 }
 
 void hostSetScriptPointMap(void (*map)(int bx, int by, int* wx, int* wy)) { pointMap = map; }
+void hostSetStepHook(hostStepHook fn) { stepHook = fn; }
 
 // Unturned 320 x 240 picture stretched over the window: the smallest window
 // point whose truncated back-mapping lands on (bx, by).
@@ -64,6 +67,60 @@ static void defaultPointMap(int bx, int by, int* wx, int* wy) {
 
 static intptr_t packPoint(int x, int y) {
     return (intptr_t)(int32_t)(((uint32_t)(uint16_t)(int16_t)y << 16) | (uint16_t)(int16_t)x);
+}
+
+static void msgAt(std::vector<Timed>* out, long step, int msg, intptr_t a, intptr_t b) {
+    Timed t;
+    t.step = step;
+    t.kind = 0;
+    t.msg = msg;
+    t.a = a;
+    t.b = b;
+    out->push_back(t);
+}
+
+// A tap, rtap or move at a back-buffer point, as the window procedure would
+// receive it from the stylus.
+static void queuePoint(std::vector<Timed>* out, long step, const std::string& command, int bx, int by) {
+    int wx, wy;
+    (pointMap ? pointMap : defaultPointMap)(bx, by, &wx, &wy);
+    intptr_t p = packPoint(wx, wy);
+    if (command == "move") {
+        msgAt(out, step, HOST_MSG_MOUSEMOVE, 0, p);
+    } else if (command == "tap") {
+        msgAt(out, step, HOST_MSG_LBUTTONDOWN, 1, p);
+        msgAt(out, step + 1, HOST_MSG_LBUTTONUP, 0, p);
+    } else {
+        msgAt(out, step, HOST_MSG_RBUTTONDOWN, 2, p);
+        msgAt(out, step + 1, HOST_MSG_RBUTTONUP, 0, p);
+    }
+}
+
+static void queueKey(std::vector<Timed>* out, long step, int key) {
+    msgAt(out, step, HOST_MSG_KEYDOWN, key, 1);
+    // The handheld's message translation also sends these keys as characters.
+    if (key == VK_BACK || key == VK_RETURN || key == VK_ESCAPE) msgAt(out, step, HOST_MSG_CHAR, key, 1);
+    msgAt(out, step + 1, HOST_MSG_KEYUP, key, (intptr_t)0xC0000001u);
+}
+
+// Follow-up events (key up, tap release) keep their place among the step's events.
+static void sortByStep(std::vector<Timed>* v) {
+    std::stable_sort(v->begin(), v->end(), [](const Timed& a, const Timed& b) { return a.step < b.step; });
+}
+
+void hostReplayTap(int bx, int by, int button) {
+    queuePoint(&injected, steps, button == 2 ? "rtap" : "tap", bx, by);
+    sortByStep(&injected);
+}
+
+void hostReplayKey(int key) {
+    queueKey(&injected, steps, key);
+    sortByStep(&injected);
+}
+
+void hostReplayChar(int ch) {
+    msgAt(&injected, steps, HOST_MSG_CHAR, (uint8_t)ch, 1);
+    sortByStep(&injected);
 }
 
 static bool loadScript(std::vector<Timed>* out) {
@@ -87,33 +144,11 @@ static bool loadScript(std::vector<Timed>* out) {
         std::fprintf(stderr, "canopy: %s: %s\n", path, err.c_str());
         return false;
     }
-    auto msgAt = [&](long step, int msg, intptr_t a, intptr_t b) {
-        Timed t;
-        t.step = step;
-        t.kind = 0;
-        t.msg = msg;
-        t.a = a;
-        t.b = b;
-        out->push_back(t);
-    };
     for (const hostScriptLine& L : lines) {
         if (L.command == "tap" || L.command == "rtap" || L.command == "move") {
-            int wx, wy;
-            (pointMap ? pointMap : defaultPointMap)(L.x, L.y, &wx, &wy);
-            intptr_t p = packPoint(wx, wy);
-            if (L.command == "move") msgAt(L.step, HOST_MSG_MOUSEMOVE, 0, p);
-            else if (L.command == "tap") {
-                msgAt(L.step, HOST_MSG_LBUTTONDOWN, 1, p);
-                msgAt(L.step + 1, HOST_MSG_LBUTTONUP, 0, p);
-            } else {
-                msgAt(L.step, HOST_MSG_RBUTTONDOWN, 2, p);
-                msgAt(L.step + 1, HOST_MSG_RBUTTONUP, 0, p);
-            }
+            queuePoint(out, L.step, L.command, L.x, L.y);
         } else if (L.command == "key") {
-            msgAt(L.step, HOST_MSG_KEYDOWN, L.key, 1);
-            // The handheld's message translation also sends these keys as characters.
-            if (L.key == VK_BACK || L.key == VK_RETURN || L.key == VK_ESCAPE) msgAt(L.step, HOST_MSG_CHAR, L.key, 1);
-            msgAt(L.step + 1, HOST_MSG_KEYUP, L.key, (intptr_t)0xC0000001u);
+            queueKey(out, L.step, L.key);
         } else if (L.command == "pad") {
             // Through the pad translation, as a real game pad's buttons go.
             for (int down = 1; down >= 0; --down) {
@@ -126,7 +161,7 @@ static bool loadScript(std::vector<Timed>* out) {
             }
         } else if (L.command == "type") {
             for (size_t i = 0; i < L.arg.size(); ++i)
-                msgAt(L.step + (long)i, HOST_MSG_CHAR, (uint8_t)L.arg[i], 1);
+                msgAt(out, L.step + (long)i, HOST_MSG_CHAR, (uint8_t)L.arg[i], 1);
         } else {
             Timed t;
             t.step = L.step;
@@ -137,8 +172,7 @@ static bool loadScript(std::vector<Timed>* out) {
             out->push_back(t);
         }
     }
-    // Follow-up events (key up, tap release) keep their place among the step's events.
-    std::stable_sort(out->begin(), out->end(), [](const Timed& a, const Timed& b) { return a.step < b.step; });
+    sortByStep(out);
     return true;
 }
 
@@ -161,6 +195,7 @@ int hostRun(hostWndProc proc) {
         quitting = true;
     }
     size_t next = 0;
+    injected.clear();
     uint32_t due = hostTicks() + 25;
     while (!quitting) {
         // Script events of this step, then whatever the game posted.
@@ -175,6 +210,18 @@ int hostRun(hostWndProc proc) {
                 closeRequested = true;
             }
         }
+        // The driver sees the step after the script and queues its own input.
+        if (!quitting && !closeRequested && stepHook && !stepHook(steps)) {
+            std::fprintf(stderr, "canopy: the replay driver failed at step %ld\n", steps);
+            result = 1;
+            closeRequested = true;
+        }
+        size_t taken = 0;
+        while (!quitting && taken < injected.size() && injected[taken].step <= steps) {
+            Timed t = injected[taken++];
+            hostDeliver(t.msg, t.a, t.b);
+        }
+        injected.erase(injected.begin(), injected.begin() + (long)taken);
         while (!quitting && !posted.empty()) {
             Posted p = posted.front();
             posted.pop_front();
@@ -205,6 +252,7 @@ int hostRun(hostWndProc proc) {
         }
     }
     posted.clear();
+    injected.clear();
     runProc = nullptr;
     hostWaveFinish();
     return result;

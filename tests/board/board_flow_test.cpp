@@ -167,6 +167,29 @@ TEST_F(BoardTest, ClassicIsLostOnTheFirstStepWithNoMoveAndNoFallWave) {
     EXPECT_EQ(g_opened[0], 0);
 }
 
+// A game lost or a level won while the columns of a move still fall (the
+// strategy mode's no-move check runs in any state, and the typed words work at
+// any time) is not undone when the fall ends: the game-over page and the
+// level-complete page still open. The fall used to put the board back to
+// waiting, and a lost game then sat on the board for good, Escape and all.
+TEST_F(BoardTest, TheEndOfAGameOrLevelOutlivesTheFallOfAMove) {
+    for (int lose = 1; lose >= 0; --lose) {
+        countPages();
+        Begin(0, 0, 0, lineReady());
+        Tap(2, 6);
+        Tap(2, 7);
+        ASSERT_GE(StepUntil([&] { return b->fallWave; }, 100), 0);
+        if (lose) {
+            b->loseGame();
+        } else {
+            b->winByBar();
+        }
+        int page = lose ? 3 : 1;
+        EXPECT_GE(StepUntil([&] { return g_opened[page] > 0; }, 400), 0) << (lose ? "game over" : "level won");
+        EXPECT_EQ(b->fallWave, false);
+    }
+}
+
 TEST_F(BoardTest, LevelStartDropsTheLeavesInOneByOne) {
     b->mode = 0;
     b->level = 0;

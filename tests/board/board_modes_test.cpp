@@ -40,6 +40,25 @@ TEST_F(BoardTest, ArcadeIsLostWhenTheBarIsFull) {
     EXPECT_EQ(State(), GS_GAME_OVER_PAUSE);
 }
 
+// A player who turns a block at every step the board waits (as the
+// autoplayer does) never lets the board be seen waiting by the step; the level
+// must still end once the bar is empty.
+TEST_F(BoardTest, ArcadeIsWonByAPlayerWhoNeverPauses) {
+    Begin(1, 1, 0, plainRows());
+    b->levelTarget = b->levelBarShown = 0.05f;
+    int turns = 0;
+    for (int i = 0; i < 400 && !b->levelComplete; ++i) {
+        if (State() == GS_WAIT && !b->turnRunning && !b->anyMoving()) {
+            Tap(3, 3);
+            ++turns;
+        }
+        Step();
+    }
+    EXPECT_GT(turns, 0);
+    EXPECT_TRUE(b->levelComplete);
+    EXPECT_FALSE(b->gameOver);
+}
+
 TEST_F(BoardTest, FreezeHoldsTheArcadeBarForFourHundredSteps) {
     Begin(1, 0, 0, plainRows());
     b->onBoardFreeze = 1;
