@@ -15,6 +15,7 @@
 #include "gr/sprite.h"
 #include "host/host.h"
 #include "res/ini.h"
+#include "screens/menu.h"
 #include "snd/snd.h"
 #include "ui/wnd.h"
 
@@ -141,6 +142,32 @@ static void setActive(int on) {
 }
 
 // --- the window procedure ---
+// A game pad's Start (the Pause key) opens the game menu from the board and
+// closes it again from the game menu. Escape alone cannot do both: inside the
+// game menu it means "abort", whose dialog answers "yes" by default, so Start
+// pressed twice would throw the game away. On the game menu Start is Home (the
+// first button, "resume") then Enter; everywhere else it is Escape.
+static bool padOnGameMenu;
+
+static void padStart(int kind, int data) {
+    if (kind == 256) {
+        ieWnd* root = appGetRoot();
+        int n = root ? root->ChildCount() : 0;
+        padOnGameMenu = n > 0 && dynamic_cast<GameMenu*>(root->children[n - 1]) != nullptr;
+        if (padOnGameMenu) {
+            appEvent(256, VK_HOME, data);
+            appEvent(257, VK_HOME, data);
+            appEvent(256, VK_RETURN, data);
+        } else {
+            appEvent(256, VK_ESCAPE, data);
+            keyHistoryPush(VK_ESCAPE);  // as the character a real Escape brings
+            appEvent(258, VK_ESCAPE, data);
+        }
+    } else {
+        appEvent(257, padOnGameMenu ? VK_RETURN : VK_ESCAPE, data);
+    }
+}
+
 int wndProc(int msg, intptr_t a, intptr_t b) {
     switch (msg) {
     case HOST_MSG_DESTROY: {
@@ -166,13 +193,15 @@ int wndProc(int msg, intptr_t a, intptr_t b) {
         // The board cursor for keys and pads takes the arrows, Enter and Space
         // while the board is on top, and hands them on as stylus events.
         int key = keyRemap((int)a);
-        if (!boardKeyEvent(256, key, (int)b)) appEvent(256, key, (int)b);
+        if (key == VK_PAUSE) padStart(256, (int)b);
+        else if (!boardKeyEvent(256, key, (int)b)) appEvent(256, key, (int)b);
         break;
     }
     case HOST_MSG_KEYUP:
     case 261: {
         int key = keyRemap((int)a);
-        if (!boardKeyEvent(257, key, (int)b)) appEvent(257, key, (int)b);
+        if (key == VK_PAUSE) padStart(257, (int)b);
+        else if (!boardKeyEvent(257, key, (int)b)) appEvent(257, key, (int)b);
         break;
     }
     case HOST_MSG_CHAR:

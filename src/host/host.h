@@ -33,6 +33,7 @@ enum {
     VK_STYLUS = 1,
     VK_BACK = 8,
     VK_RETURN = 13,
+    VK_PAUSE = 19,
     VK_ESCAPE = 27,
     VK_END = 35,
     VK_HOME = 36,

@@ -424,8 +424,8 @@ static void keyDown(int vk, bool repeat) {
 static void keyUp(int vk) { hostDeliver(HOST_MSG_KEYUP, vk, (intptr_t)0xC0000001u); }
 
 // Game pad: the d-pad (and the left stick) are the arrow keys, A is Enter, B is
-// Escape, X is Space (the board's second stylus button), Start is Escape (the
-// game menu on the board, back out of a page elsewhere).
+// Escape, X is Space (the board's second stylus button), Start is the Pause key,
+// which the window procedure turns into the game menu and back (see padStart).
 static int padKey(int button) {
     switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return VK_LEFT;
@@ -435,7 +435,7 @@ static int padKey(int button) {
     case SDL_CONTROLLER_BUTTON_A: return VK_RETURN;
     case SDL_CONTROLLER_BUTTON_B: return VK_ESCAPE;
     case SDL_CONTROLLER_BUTTON_X: return 32;
-    case SDL_CONTROLLER_BUTTON_START: return VK_ESCAPE;
+    case SDL_CONTROLLER_BUTTON_START: return VK_PAUSE;
     }
     return 0;
 }

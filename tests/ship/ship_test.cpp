@@ -165,6 +165,26 @@ TEST_F(Devices, EachDevicePlaysFromTheMenuIntoAGameAndBack) {
     }
 }
 
+// Start on a pad opens the game menu from the board and, pressed again,
+// resumes the game instead of asking to abort it.
+TEST_F(Devices, PadStartOpensAndClosesTheGameMenu) {
+    writeFile(dir + "/profiles.ini", kOnePlayer);
+    std::string s =
+        "10 pad a\n"
+        "50 pad a\n"
+        "95 pad a\n"
+        "200 dump board.txt\n"
+        "205 pad start\n"
+        "260 dump gamemenu.txt\n"
+        "265 pad start\n"
+        "320 dump back.txt\n";
+    ASSERT_EQ(run(s, 321), 0) << errText;
+    EXPECT_EQ(screen("board.txt"), "GameWnd");
+    EXPECT_EQ(screen("gamemenu.txt"), "GameMenu");
+    EXPECT_EQ(screen("back.txt"), "GameWnd");
+    expectCleanLog();
+}
+
 // Cursor keys from the cursor's first place (cell or block 3, 3) to (x, y),
 // one key every second step from step; returns the next free step.
 long walkTo(std::string* script, long step, int x, int y) {
