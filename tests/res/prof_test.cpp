@@ -226,33 +226,45 @@ TEST_F(Prof, KilledSaveLeavesTheOldOrTheNewFile) {
     auto rnd = [&] { seed = seed * 1103515245u + 12345u; return seed >> 8; };
     int sawSmall = 0, sawBig = 0;
     for (int round = 0; round < 60; ++round) {
-        int ready[2];
+        int ready[2], go[2];
         ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(go), 0);
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            // Alternate the two versions as fast as possible until killed,
-            // telling the parent after each completed save.
+            // Alternate the two versions, one save per go-ahead from the
+            // parent, telling it after each completed save; the last save is
+            // killed somewhere in its course.
             close(ready[0]);
-            for (int k = 0;; ++k) {
+            close(go[1]);
+            char c = 1;
+            for (int k = 0; ::read(go[0], &c, 1) == 1; ++k) {
                 t->count = (k & 1) ? 20 : PROF_MAX;
                 t->current = (k & 1) ? 0 : 5;
                 iniFree();
                 profSave(t.get());
-                char c = 1;
                 if (write(ready[1], &c, 1) != 1) _exit(1);
             }
+            _exit(0);
         }
         close(ready[1]);
-        // Let one to four saves complete, then kill at a random moment of the next.
+        close(go[0]);
+        // Let one to four saves complete, then start one more and kill it at a
+        // random moment (up to twice a save's length, so that it sometimes
+        // completes too).
         int wait = 1 + (int)(rnd() % 4);
-        char c;
-        for (int i = 0; i < wait; ++i) ASSERT_EQ(::read(ready[0], &c, 1), 1);
-        usleep((useconds_t)(rnd() % (unsigned long)(saveUs + 1)));
+        char c = 1;
+        for (int i = 0; i < wait; ++i) {
+            ASSERT_EQ(write(go[1], &c, 1), 1);
+            ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        }
+        ASSERT_EQ(write(go[1], &c, 1), 1);
+        usleep((useconds_t)(rnd() % (unsigned long)(2 * saveUs + 1)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
         close(ready[0]);
+        close(go[1]);
         std::string now = read("profiles.ini");
         ASSERT_TRUE(now == small || now == big) << "round " << round << ": " << now.size() << " bytes";
         (now == small ? sawSmall : sawBig)++;
