@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Sources: direct RGB565 words or palette indices.
 struct pxDirect {
@@ -66,15 +69,102 @@ struct pxAlpha {
     }
 };
 
-// Source walked one pixel per destination pixel, destination forward.
+// Source walked one pixel per destination pixel, destination forward, one
+// pixel at a time. Also the reference the eight-pixel rows below are tested
+// against.
 template <class Src, class Op>
-inline void pxRow(uint16_t* __restrict d, const typename Src::T* __restrict s, const uint8_t* __restrict a,
-                  const uint16_t* __restrict pal, int n, const Op& op) {
+inline void pxRowScalar(uint16_t* __restrict d, const typename Src::T* __restrict s, const uint8_t* __restrict a,
+                        const uint16_t* __restrict pal, int n, const Op& op) {
     if constexpr (Op::alpha) {
         for (int i = 0; i < n; i++) d[i] = op(Src::get(s, i, pal), d[i], a[i]);
     } else {
         for (int i = 0; i < n; i++) d[i] = op(Src::get(s, i, pal), d[i], 0);
     }
+}
+
+#if defined(__SSE2__)
+// Eight pixels at a time for the blends a frame is mostly made of. The
+// game's sprites are narrow (a leaf row is 25 pixels), and the compiler's own
+// vectorised loop takes sixteen at a time and leaves the rest of such a row to
+// a slow one-pixel tail; here a row of 8 or more ends with one overlapping
+// group instead. The arithmetic is the same as above, lane for lane: 16-bit
+// lanes keep the two's-complement products and the OR of channel sums.
+
+// The same blend as pxBlend on eight pixels; a holds alphas 0-255 in 16-bit lanes.
+inline __m128i pxBlend8(__m128i s, __m128i d, __m128i a) {
+    const __m128i m5 = _mm_set1_epi16(31), m6 = _mm_set1_epi16(63);
+    __m128i dr = _mm_srli_epi16(d, 11), dg = _mm_and_si128(_mm_srli_epi16(d, 5), m6), db = _mm_and_si128(d, m5);
+    __m128i sr = _mm_srli_epi16(s, 11), sg = _mm_and_si128(_mm_srli_epi16(s, 5), m6), sb = _mm_and_si128(s, m5);
+    __m128i r = _mm_and_si128(_mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(sr, dr), a), 8), m5);
+    __m128i g = _mm_and_si128(_mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(sg, dg), a), 8), m6);
+    __m128i b = _mm_and_si128(_mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(sb, db), a), 8), m5);
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_add_epi16(dr, r), 11), _mm_slli_epi16(_mm_add_epi16(dg, g), 5)),
+                        _mm_add_epi16(db, b));
+}
+
+inline __m128i pxSelect8(__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+// The result of op on the eight pixels at s, d (and alphas at a).
+inline __m128i pxOp8(const pxAlpha& op, __m128i s, __m128i d, const uint8_t* a) {
+    __m128i av = _mm_unpacklo_epi8(_mm_loadl_epi64((const __m128i*)a), _mm_setzero_si128());
+    __m128i m = pxSelect8(_mm_cmpgt_epi16(av, _mm_set1_epi16((short)op.above)), s, pxBlend8(s, d, av));
+    return pxSelect8(_mm_cmpgt_epi16(av, _mm_set1_epi16(15)), m, d);
+}
+inline __m128i pxOp8(const pxAdd&, __m128i s, __m128i d, const uint8_t*) {
+    // Each channel moved to the top of its lane, where an unsigned saturating
+    // add clamps it: a sum past the channel's width saturates every bit.
+    const __m128i r5 = _mm_set1_epi16((short)0xF800), g6 = _mm_set1_epi16((short)0xFC00);
+    __m128i r = _mm_and_si128(_mm_adds_epu16(_mm_and_si128(s, r5), _mm_and_si128(d, r5)), r5);
+    __m128i g = _mm_and_si128(_mm_adds_epu16(_mm_and_si128(_mm_slli_epi16(s, 5), g6), _mm_and_si128(_mm_slli_epi16(d, 5), g6)), g6);
+    __m128i b = _mm_adds_epu16(_mm_slli_epi16(s, 11), _mm_slli_epi16(d, 11));
+    return _mm_or_si128(_mm_or_si128(r, _mm_srli_epi16(g, 5)), _mm_srli_epi16(b, 11));
+}
+inline __m128i pxOp8(const pxCopyKey&, __m128i s, __m128i d, const uint8_t*) {
+    return pxSelect8(_mm_cmpeq_epi16(s, _mm_setzero_si128()), d, s);
+}
+
+template <class Op>
+inline void pxRow8(uint16_t* __restrict d, const uint16_t* __restrict s, const uint8_t* __restrict a, int n,
+                   const Op& op) {
+    // The last eight pixels are worked out first, from the destination as it
+    // was, and stored last: the groups below may overlap them, and both write
+    // the same values there.
+    const int t = n - 8;
+    __m128i last = pxOp8(op, _mm_loadu_si128((const __m128i*)(s + t)), _mm_loadu_si128((const __m128i*)(d + t)),
+                         Op::alpha ? a + t : nullptr);
+    for (int i = 0; i < t; i += 8) {
+        if constexpr (Op::alpha) {
+            // Skip a group that is all see-through (alpha 15 or less): the
+            // margins around a shape.
+            __m128i a8 = _mm_loadl_epi64((const __m128i*)(a + i));
+            if ((_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(a8, _mm_set1_epi8(15)), _mm_setzero_si128())) & 0xFF) ==
+                0xFF)
+                continue;
+        }
+        __m128i v = pxOp8(op, _mm_loadu_si128((const __m128i*)(s + i)), _mm_loadu_si128((const __m128i*)(d + i)),
+                          Op::alpha ? a + i : nullptr);
+        _mm_storeu_si128((__m128i*)(d + i), v);
+    }
+    _mm_storeu_si128((__m128i*)(d + t), last);
+}
+#endif
+
+template <class Src, class Op>
+inline void pxRow(uint16_t* __restrict d, const typename Src::T* __restrict s, const uint8_t* __restrict a,
+                  const uint16_t* __restrict pal, int n, const Op& op) {
+#if defined(__SSE2__)
+    if constexpr (std::is_same<Src, pxDirect>::value &&
+                  (std::is_same<Op, pxAlpha>::value || std::is_same<Op, pxAdd>::value ||
+                   std::is_same<Op, pxCopyKey>::value)) {
+        if (n >= 8) {
+            pxRow8(d, s, a, n, op);
+            return;
+        }
+    }
+#endif
+    pxRowScalar<Src>(d, s, a, pal, n, op);
 }
 
 // Direct source walked forwards, destination backwards from d (a mirrored

@@ -37,6 +37,39 @@ TEST(Blend, MatchesTheWrittenArithmeticOnRandomPixels) {
     }
 }
 
+// The row loops used for drawing against the one-pixel-at-a-time reference,
+// on every row length around the eight-pixel groups and alphas that sit on
+// each threshold, with whole groups see-through or solid.
+template <class Op>
+void rowsMatchScalar(const Op& op, const char* what) {
+    appRandom r;
+    const int edges[] = {0, 15, 16, 239, 240, 241, 254, 255};
+    for (int n = 0; n <= 41; n++)
+        for (int round = 0; round < 60; round++) {
+            std::vector<uint16_t> s(n + 1), d(n + 1);
+            std::vector<uint8_t> a(n + 1);
+            int style = round % 3;  // mixed, a see-through start, a solid middle
+            for (int i = 0; i < n; i++) {
+                s[i] = (uint16_t)(r.next() << 1 ^ r.next());
+                if (round % 5 == 0) s[i] = i % 3 ? 0 : s[i];  // keyed holes
+                d[i] = (uint16_t)(r.next() << 1 ^ r.next());
+                a[i] = (uint8_t)(r.next() % 2 ? edges[r.next() % 8] : r.next() % 256);
+                if (style == 1 && i < 11) a[i] = (uint8_t)(r.next() % 17);  // 16 shows, the rest not
+                if (style == 2 && i > 3 && i < n - 3) a[i] = 255;
+            }
+            std::vector<uint16_t> want = d;
+            pxRowScalar<pxDirect>(want.data(), s.data(), a.data(), nullptr, n, op);
+            pxRow<pxDirect>(d.data(), s.data(), a.data(), nullptr, n, op);
+            for (int i = 0; i <= n; i++) ASSERT_EQ(d[i], want[i]) << what << " n=" << n << " i=" << i;
+        }
+}
+
+TEST(Blend, RowLoopsMatchOnePixelAtATime) {
+    for (unsigned above : {239u, 240u, 254u}) rowsMatchScalar(pxAlpha(above), "alpha");
+    rowsMatchScalar(pxAdd(), "add");
+    rowsMatchScalar(pxCopyKey(), "key");
+}
+
 TEST(Fill, AlphaLevels) {
     struct Case { uint32_t colour; uint16_t before, after; } cases[] = {
         {0x00000000, 0x1234, 0x1234},  // alpha 0
