@@ -135,17 +135,20 @@ inline void pxRow8(uint16_t* __restrict d, const uint16_t* __restrict s, const u
     __m128i last = pxOp8(op, _mm_loadu_si128((const __m128i*)(s + t)), _mm_loadu_si128((const __m128i*)(d + t)),
                          Op::alpha ? a + t : nullptr);
     for (int i = 0; i < t; i += 8) {
+        __m128i sv = _mm_loadu_si128((const __m128i*)(s + i));
         if constexpr (Op::alpha) {
-            // Skip a group that is all see-through (alpha 15 or less): the
-            // margins around a shape.
+            // Most groups of a shape are wholly see-through (alpha 15 or
+            // less: the margins, skipped) or wholly solid (255: copied).
             __m128i a8 = _mm_loadl_epi64((const __m128i*)(a + i));
             if ((_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(a8, _mm_set1_epi8(15)), _mm_setzero_si128())) & 0xFF) ==
                 0xFF)
                 continue;
+            if ((_mm_movemask_epi8(_mm_cmpeq_epi8(a8, _mm_set1_epi8(-1))) & 0xFF) == 0xFF) {
+                _mm_storeu_si128((__m128i*)(d + i), sv);
+                continue;
+            }
         }
-        __m128i v = pxOp8(op, _mm_loadu_si128((const __m128i*)(s + i)), _mm_loadu_si128((const __m128i*)(d + i)),
-                          Op::alpha ? a + i : nullptr);
-        _mm_storeu_si128((__m128i*)(d + i), v);
+        _mm_storeu_si128((__m128i*)(d + i), pxOp8(op, sv, _mm_loadu_si128((const __m128i*)(d + i)), Op::alpha ? a + i : nullptr));
     }
     _mm_storeu_si128((__m128i*)(d + t), last);
 }
