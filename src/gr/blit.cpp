@@ -122,8 +122,46 @@ bool planAxis(Axis& ax, int x, int len, bool mirrored, int s, int64_t step, int 
     return true;
 }
 
+// Whole rows of an alpha sprite drawn one source pixel per destination
+// pixel, with the sprite's spans: the margins are passed over, a solid middle
+// is copied and only the eight pixels at each edge are blended. A row whose
+// shape is narrower than eight pixels is blended over eight anyway (alpha 15
+// or less leaves the destination as it is), so it needs no one-pixel loop.
+void drawAlphaSpans(const grSprite* s, int frameRow, const Axis& ax, const Axis& ay, const pxAlpha& op) {
+    grSprite* t = grTarget;
+    const int w = s->width;
+    uint32_t posY = ay.frac;
+    for (int j = 0; j < ay.n; j++, posY += ay.step) {
+        int sy = frameRow + ay.base + (int)(posY >> 16);
+        int dy = ay.rev ? ay.first - j : ay.first + j;
+        const grSpan sp = s->spans[sy];
+        int f = sp.first, l = sp.last;
+        if (f >= l) continue;
+        if (l - f < 8 && w >= 8) {
+            f = l - 8 < 0 ? 0 : l - 8;
+            l = f + 8;
+        }
+        uint16_t* d = (uint16_t*)(t->pixels + (size_t)dy * t->pitch) + ax.first;
+        const uint16_t* src = (const uint16_t*)(s->pixels + (size_t)sy * s->pitch);
+        const uint8_t* a = s->alpha + (size_t)sy * w;
+        if (sp.solidMiddle) {
+            pxRow<pxDirect>(d + f, src + f, a + f, nullptr, 8, op);
+            std::memcpy(d + f + 8, src + f + 8, (size_t)(l - f - 16) * 2);
+            pxRow<pxDirect>(d + l - 8, src + l - 8, a + l - 8, nullptr, 8, op);
+        } else {
+            pxRow<pxDirect>(d + f, src + f, a + f, nullptr, l - f, op);
+        }
+    }
+}
+
 template <class Src, class Op>
 void drawRows(const grSprite* s, int frameRow, const Axis& ax, const Axis& ay, const Op& op) {
+    if constexpr (std::is_same<Src, pxDirect>::value && std::is_same<Op, pxAlpha>::value) {
+        if (s->spans && ax.step == 0x10000 && !ax.rev && ax.base == 0 && ax.n == s->width) {
+            drawAlphaSpans(s, frameRow, ax, ay, op);
+            return;
+        }
+    }
     grSprite* t = grTarget;
     using T = typename Src::T;
     const uint16_t* pal = s->palette;

@@ -450,3 +450,45 @@ TEST(Draw, PaletteSpritesDrawLikeTheirDirectTwins) {
 }
 
 }  // namespace
+
+TEST(Draw, SpansLeaveTheSamePictureAsWholeRows) {
+    // Shapes like the game's: see-through margins, soft edges, a solid middle,
+    // sometimes holes in it; drawn with and without the spans worked out at
+    // load, whole, clipped, on several frames, scaled and mirrored.
+    appRandom r;
+    for (int round = 0; round < 60; round++) {
+        int w = 1 + r.next() % 40, h = 1 + r.next() % 10, frames = 1 + round % 3;
+        TestSprite t(w, h * frames);
+        t.s.height = (int16_t)h;
+        t.s.frames = (uint16_t)frames;
+        t.s.period = (uint16_t)(10 * frames);
+        for (int y = 0; y < h * frames; y++) {
+            int f = r.next() % (w + 1), l = f + r.next() % (w - f + 1);
+            int hole = round % 4 == 3 && l > f ? f + r.next() % (l - f) : -1;  // one pixel that is not solid
+            for (int x = 0; x < w; x++) {
+                t.set(x, y, (uint16_t)(r.next() << 1 ^ r.next()));
+                int a = x < f || x >= l ? r.next() % 16 : x < f + 2 || x >= l - 2 ? 16 + r.next() % 239 : 255;
+                if (x == hole) a = r.next() % 255;
+                t.setAlpha(x, y, (uint8_t)a);
+            }
+        }
+        struct Place { int x, y, w, h; } places[] = {
+            {5, 3, w, h}, {-w / 2, -1, w, h}, {60 - w / 3, 14, w, h}, {4, 2, 2 * w, h}, {30, 4, -w, h}, {2, 9, w, -h},
+        };
+        for (int frame = 0; frame < frames; frame++)
+            for (auto& p : places) {
+                Canvas plain(60, 20), spans(60, 20);
+                for (size_t i = 0; i < plain.px.size(); i++) plain.px[i] = spans.px[i] = (uint16_t)(r.next() * 3);
+                grSetTarget(&plain.s);
+                grDrawSpriteScaled(p.x, p.y, p.w, p.h, &t.s, 0, 0, w, h, frame * 10);
+                grDrawSprite(p.x + 1, p.y, &t.s, frame * 10);
+                grBuildSpans(&t.s);
+                ASSERT_NE(t.s.spans, nullptr);
+                grSetTarget(&spans.s);
+                grDrawSpriteScaled(p.x, p.y, p.w, p.h, &t.s, 0, 0, w, h, frame * 10);
+                grDrawSprite(p.x + 1, p.y, &t.s, frame * 10);
+                grFreeSpans(&t.s);
+                ASSERT_EQ(plain.px, spans.px) << "round " << round << " w " << w << " at " << p.x << "," << p.y;
+            }
+    }
+}
