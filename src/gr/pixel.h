@@ -90,16 +90,22 @@ inline void pxRowScalar(uint16_t* __restrict d, const typename Src::T* __restric
 // group instead. The arithmetic is the same as above, lane for lane: 16-bit
 // lanes keep the two's-complement products and the OR of channel sums.
 
-// The same blend as pxBlend on eight pixels; a holds alphas 0-255 in 16-bit lanes.
+// The same blend as pxBlend on eight pixels; a holds alphas 0-255 in 16-bit
+// lanes. (x * a) >> 8 is taken as the high half of (2x) * (128a), which needs
+// no shift of its own and lets green stay where it is in the pixel: its
+// difference is 32 times larger, and the bits that scale shifts in are the
+// ones the channel mask drops.
 inline __m128i pxBlend8(__m128i s, __m128i d, __m128i a) {
-    const __m128i m5 = _mm_set1_epi16(31), m6 = _mm_set1_epi16(63);
-    __m128i dr = _mm_srli_epi16(d, 11), dg = _mm_and_si128(_mm_srli_epi16(d, 5), m6), db = _mm_and_si128(d, m5);
-    __m128i sr = _mm_srli_epi16(s, 11), sg = _mm_and_si128(_mm_srli_epi16(s, 5), m6), sb = _mm_and_si128(s, m5);
-    __m128i r = _mm_and_si128(_mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(sr, dr), a), 8), m5);
-    __m128i g = _mm_and_si128(_mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(sg, dg), a), 8), m6);
-    __m128i b = _mm_and_si128(_mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(sb, db), a), 8), m5);
-    return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_add_epi16(dr, r), 11), _mm_slli_epi16(_mm_add_epi16(dg, g), 5)),
-                        _mm_add_epi16(db, b));
+    const __m128i m5 = _mm_set1_epi16(31), g6 = _mm_set1_epi16(0x07E0);
+    __m128i a7 = _mm_slli_epi16(a, 7);
+    __m128i dr = _mm_srli_epi16(d, 11), dg = _mm_and_si128(d, g6), db = _mm_and_si128(d, m5);
+    __m128i rd = _mm_sub_epi16(_mm_srli_epi16(s, 11), dr);
+    __m128i gd = _mm_sub_epi16(_mm_and_si128(s, g6), dg);
+    __m128i bd = _mm_sub_epi16(_mm_and_si128(s, m5), db);
+    __m128i r = _mm_and_si128(_mm_mulhi_epi16(_mm_add_epi16(rd, rd), a7), m5);
+    __m128i g = _mm_and_si128(_mm_mulhi_epi16(_mm_add_epi16(gd, gd), a7), g6);
+    __m128i b = _mm_and_si128(_mm_mulhi_epi16(_mm_add_epi16(bd, bd), a7), m5);
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_add_epi16(dr, r), 11), _mm_add_epi16(dg, g)), _mm_add_epi16(db, b));
 }
 
 inline __m128i pxSelect8(__m128i mask, __m128i yes, __m128i no) {
@@ -224,6 +230,30 @@ inline void pxRowStep(uint16_t* __restrict d, const typename Src::T* __restrict 
         else
             pxRow<pxDirect>(d + i0, px, al, nullptr, m, op);
     }
+}
+
+// Exactly eight pixels of an alpha draw.
+inline void pxAlphaGroup(uint16_t* __restrict d, const uint16_t* __restrict s, const uint8_t* __restrict a,
+                         const pxAlpha& op) {
+#if defined(__SSE2__)
+    _mm_storeu_si128((__m128i*)d, pxOp8(op, _mm_loadu_si128((const __m128i*)s), _mm_loadu_si128((const __m128i*)d), a));
+#else
+    pxRowScalar<pxDirect>(d, s, a, nullptr, 8, op);
+#endif
+}
+
+// A short straight copy (the solid middle of a shape's row), inline: a
+// library call costs more than the copy at these lengths. The last group may
+// overlap the one before; copying a pixel twice changes nothing.
+inline void pxCopyRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
+#if defined(__SSE2__)
+    if (n >= 8) {
+        for (int i = 0; i + 8 < n; i += 8) _mm_storeu_si128((__m128i*)(d + i), _mm_loadu_si128((const __m128i*)(s + i)));
+        _mm_storeu_si128((__m128i*)(d + n - 8), _mm_loadu_si128((const __m128i*)(s + n - 8)));
+        return;
+    }
+#endif
+    for (int i = 0; i < n; i++) d[i] = s[i];
 }
 
 inline void pxFillRow(uint16_t* __restrict d, int n, uint16_t v) {
