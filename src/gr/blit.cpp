@@ -10,6 +10,13 @@
 
 static grSprite* grTarget = nullptr;
 
+#if defined(PX_AVX2)
+bool pxAvx2 = [] {
+    __builtin_cpu_init();  // may run before the run-time library's own set-up
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
 grSprite* grGetTarget() { return grTarget; }
 void grSetTarget(grSprite* s) { grTarget = s; }
 
@@ -130,10 +137,13 @@ bool planAxis(Axis& ax, int x, int len, bool mirrored, int s, int64_t step, int 
 void drawAlphaSpans(const grSprite* s, int frameRow, const Axis& ax, const Axis& ay, const pxAlpha& op) {
     grSprite* t = grTarget;
     const int w = s->width;
+    const size_t tPitch = t->pitch, sPitch = s->pitch;
+    uint8_t* const tBase = t->pixels + (size_t)ax.first * 2;
+    const int dyStep = ay.rev ? -1 : 1;
+    int dy = ay.first;
     uint32_t posY = ay.frac;
-    for (int j = 0; j < ay.n; j++, posY += ay.step) {
-        int sy = frameRow + ay.base + (int)(posY >> 16);
-        int dy = ay.rev ? ay.first - j : ay.first + j;
+    for (int j = 0; j < ay.n; j++, posY += ay.step, dy += dyStep) {
+        const int sy = frameRow + ay.base + (int)(posY >> 16);
         const grSpan sp = s->spans[sy];
         int f = sp.first, l = sp.last;
         if (f >= l) continue;
@@ -141,16 +151,23 @@ void drawAlphaSpans(const grSprite* s, int frameRow, const Axis& ax, const Axis&
             f = l - 8 < 0 ? 0 : l - 8;
             l = f + 8;
         }
-        uint16_t* d = (uint16_t*)(t->pixels + (size_t)dy * t->pitch) + ax.first;
-        const uint16_t* src = (const uint16_t*)(s->pixels + (size_t)sy * s->pitch);
+        uint16_t* d = (uint16_t*)(tBase + (size_t)dy * tPitch);
+        const uint16_t* src = (const uint16_t*)(s->pixels + (size_t)sy * sPitch);
         const uint8_t* a = s->alpha + (size_t)sy * w;
-        if (sp.solidMiddle) {
-            pxRow<pxDirect>(d + f, src + f, a + f, nullptr, 8, op);
-            std::memcpy(d + f + 8, src + f + 8, (size_t)(l - f - 16) * 2);
-            pxRow<pxDirect>(d + l - 8, src + l - 8, a + l - 8, nullptr, 8, op);
-        } else {
+        if (!sp.solidMiddle) {
             pxRow<pxDirect>(d + f, src + f, a + f, nullptr, l - f, op);
+            continue;
         }
+#if defined(PX_AVX2)
+        if (pxAvx2) {
+            pxAlphaGroups2(d + f, src + f, a + f, d + l - 8, src + l - 8, a + l - 8, op);
+        } else
+#endif
+        {
+            pxAlphaGroup(d + f, src + f, a + f, op);
+            pxAlphaGroup(d + l - 8, src + l - 8, a + l - 8, op);
+        }
+        pxCopyRow(d + f + 8, src + f + 8, l - f - 16);
     }
 }
 

@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 // Sources: direct RGB565 words or palette indices.
 struct pxDirect {
@@ -160,9 +163,81 @@ inline void pxRow8(uint16_t* __restrict d, const uint16_t* __restrict s, const u
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Sixteen pixels at a time where the processor has AVX2 (most do; the game
+// does not require it). Same arithmetic as the eight-pixel groups above.
+#define PX_AVX2 1
+#define PX_TARGET_AVX2 __attribute__((target("avx2")))
+
+// Whether AVX2 is used: looked up once at start; tests turn it off to check
+// the eight-pixel path on the same machine.
+extern bool pxAvx2;
+
+PX_TARGET_AVX2 inline __m256i pxBlend16(__m256i s, __m256i d, __m256i a) {
+    const __m256i m5 = _mm256_set1_epi16(31), g6 = _mm256_set1_epi16(0x07E0);
+    __m256i a7 = _mm256_slli_epi16(a, 7);
+    __m256i dr = _mm256_srli_epi16(d, 11), dg = _mm256_and_si256(d, g6), db = _mm256_and_si256(d, m5);
+    __m256i rd = _mm256_sub_epi16(_mm256_srli_epi16(s, 11), dr);
+    __m256i gd = _mm256_sub_epi16(_mm256_and_si256(s, g6), dg);
+    __m256i bd = _mm256_sub_epi16(_mm256_and_si256(s, m5), db);
+    __m256i r = _mm256_and_si256(_mm256_mulhi_epi16(_mm256_add_epi16(rd, rd), a7), m5);
+    __m256i g = _mm256_and_si256(_mm256_mulhi_epi16(_mm256_add_epi16(gd, gd), a7), g6);
+    __m256i b = _mm256_and_si256(_mm256_mulhi_epi16(_mm256_add_epi16(bd, bd), a7), m5);
+    return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(_mm256_add_epi16(dr, r), 11), _mm256_add_epi16(dg, g)),
+                           _mm256_add_epi16(db, b));
+}
+
+PX_TARGET_AVX2 inline __m256i pxAlpha16(const pxAlpha& op, __m256i s, __m256i d, __m256i av) {
+    __m256i m = _mm256_blendv_epi8(pxBlend16(s, d, av), s, _mm256_cmpgt_epi16(av, _mm256_set1_epi16((short)op.above)));
+    return _mm256_blendv_epi8(d, m, _mm256_cmpgt_epi16(av, _mm256_set1_epi16(15)));
+}
+
+PX_TARGET_AVX2 inline __m256i pxLoad16(const uint16_t* p0, const uint16_t* p1) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128((const __m128i*)p0)),
+                                   _mm_loadu_si128((const __m128i*)p1), 1);
+}
+
+// Two groups of eight pixels of an alpha draw in one go (the two edges of a
+// shape's row); they must not overlap.
+PX_TARGET_AVX2 inline void pxAlphaGroups2(uint16_t* d0, const uint16_t* s0, const uint8_t* a0, uint16_t* d1,
+                                          const uint16_t* s1, const uint8_t* a1, const pxAlpha& op) {
+    __m256i av = _mm256_cvtepu8_epi16(
+        _mm_unpacklo_epi64(_mm_loadl_epi64((const __m128i*)a0), _mm_loadl_epi64((const __m128i*)a1)));
+    __m256i r = pxAlpha16(op, pxLoad16(s0, s1), pxLoad16(d0, d1), av);
+    _mm_storeu_si128((__m128i*)d0, _mm256_castsi256_si128(r));
+    _mm_storeu_si128((__m128i*)d1, _mm256_extracti128_si256(r, 1));
+}
+
+// An alpha row of 16 or more pixels, laid out like pxRow8.
+PX_TARGET_AVX2 inline void pxAlphaRow16(uint16_t* __restrict d, const uint16_t* __restrict s,
+                                        const uint8_t* __restrict a, int n, const pxAlpha& op) {
+    const int t = n - 16;
+    __m256i last = pxAlpha16(op, _mm256_loadu_si256((const __m256i*)(s + t)), _mm256_loadu_si256((const __m256i*)(d + t)),
+                             _mm256_cvtepu8_epi16(_mm_loadu_si128((const __m128i*)(a + t))));
+    for (int i = 0; i < t; i += 16) {
+        __m128i a16 = _mm_loadu_si128((const __m128i*)(a + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(a16, _mm_set1_epi8(15)), _mm_setzero_si128())) == 0xFFFF)
+            continue;
+        __m256i sv = _mm256_loadu_si256((const __m256i*)(s + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(a16, _mm_set1_epi8(-1))) != 0xFFFF)
+            sv = pxAlpha16(op, sv, _mm256_loadu_si256((const __m256i*)(d + i)), _mm256_cvtepu8_epi16(a16));
+        _mm256_storeu_si256((__m256i*)(d + i), sv);
+    }
+    _mm256_storeu_si256((__m256i*)(d + t), last);
+}
+#endif
+
 template <class Src, class Op>
 inline void pxRow(uint16_t* __restrict d, const typename Src::T* __restrict s, const uint8_t* __restrict a,
                   const uint16_t* __restrict pal, int n, const Op& op) {
+#if defined(PX_AVX2)
+    if constexpr (std::is_same<Src, pxDirect>::value && std::is_same<Op, pxAlpha>::value) {
+        if (n >= 16 && pxAvx2) {
+            pxAlphaRow16(d, s, a, n, op);
+            return;
+        }
+    }
+#endif
 #if defined(__SSE2__)
     if constexpr (std::is_same<Src, pxDirect>::value &&
                   (std::is_same<Op, pxAlpha>::value || std::is_same<Op, pxAdd>::value ||

@@ -64,10 +64,27 @@ void rowsMatchScalar(const Op& op, const char* what) {
         }
 }
 
+// Runs fn with each row-loop width this processor has.
+template <class Fn>
+void withEachWidth(Fn fn) {
+#if defined(PX_AVX2)
+    const bool had = pxAvx2;
+    for (bool on : {false, true}) {
+        pxAvx2 = on && had;
+        fn();
+    }
+    pxAvx2 = had;
+#else
+    fn();
+#endif
+}
+
 TEST(Blend, RowLoopsMatchOnePixelAtATime) {
-    for (unsigned above : {239u, 240u, 254u}) rowsMatchScalar(pxAlpha(above), "alpha");
-    rowsMatchScalar(pxAdd(), "add");
-    rowsMatchScalar(pxCopyKey(), "key");
+    withEachWidth([] {
+        for (unsigned above : {239u, 240u, 254u}) rowsMatchScalar(pxAlpha(above), "alpha");
+        rowsMatchScalar(pxAdd(), "add");
+        rowsMatchScalar(pxCopyKey(), "key");
+    });
 }
 
 TEST(Fill, AlphaLevels) {
@@ -451,10 +468,16 @@ TEST(Draw, PaletteSpritesDrawLikeTheirDirectTwins) {
 
 }  // namespace
 
+static void spansMatchWholeRows();
+
 TEST(Draw, SpansLeaveTheSamePictureAsWholeRows) {
     // Shapes like the game's: see-through margins, soft edges, a solid middle,
     // sometimes holes in it; drawn with and without the spans worked out at
     // load, whole, clipped, on several frames, scaled and mirrored.
+    withEachWidth(spansMatchWholeRows);
+}
+
+static void spansMatchWholeRows() {
     appRandom r;
     for (int round = 0; round < 60; round++) {
         int w = 1 + r.next() % 40, h = 1 + r.next() % 10, frames = 1 + round % 3;
