@@ -134,7 +134,9 @@ bool planAxis(Axis& ax, int x, int len, bool mirrored, int s, int64_t step, int 
 // is copied and only the eight pixels at each edge are blended. A row whose
 // shape is narrower than eight pixels is blended over eight anyway (alpha 15
 // or less leaves the destination as it is), so it needs no one-pixel loop.
-void drawAlphaSpans(const grSprite* s, int frameRow, const Axis& ax, const Axis& ay, const pxAlpha& op) {
+template <bool Wide>
+__attribute__((always_inline)) inline void alphaSpanRows(const grSprite* s, int frameRow, const Axis& ax,
+                                                         const Axis& ay, const pxAlpha& op) {
     grSprite* t = grTarget;
     const int w = s->width;
     const size_t tPitch = t->pitch, sPitch = s->pitch;
@@ -155,11 +157,19 @@ void drawAlphaSpans(const grSprite* s, int frameRow, const Axis& ax, const Axis&
         const uint16_t* src = (const uint16_t*)(s->pixels + (size_t)sy * sPitch);
         const uint8_t* a = s->alpha + (size_t)sy * w;
         if (!sp.solidMiddle) {
+#if defined(PX_AVX2)
+            if constexpr (Wide) {
+                if (l - f >= 16) {
+                    pxAlphaRow16(d + f, src + f, a + f, l - f, op);
+                    continue;
+                }
+            }
+#endif
             pxRow<pxDirect>(d + f, src + f, a + f, nullptr, l - f, op);
             continue;
         }
 #if defined(PX_AVX2)
-        if (pxAvx2) {
+        if constexpr (Wide) {
             pxAlphaGroups2(d + f, src + f, a + f, d + l - 8, src + l - 8, a + l - 8, op);
         } else
 #endif
@@ -169,6 +179,25 @@ void drawAlphaSpans(const grSprite* s, int frameRow, const Axis& ax, const Axis&
         }
         pxCopyRow(d + f + 8, src + f + 8, l - f - 16);
     }
+}
+
+#if defined(PX_AVX2)
+// The whole row loop compiled for AVX2, so the sixteen-pixel helpers inline
+// into it and their constants are set up once per sprite, not once per row.
+PX_TARGET_AVX2 void alphaSpanRowsAvx2(const grSprite* s, int frameRow, const Axis& ax, const Axis& ay,
+                                      const pxAlpha& op) {
+    alphaSpanRows<true>(s, frameRow, ax, ay, op);
+}
+#endif
+
+void drawAlphaSpans(const grSprite* s, int frameRow, const Axis& ax, const Axis& ay, const pxAlpha& op) {
+#if defined(PX_AVX2)
+    if (pxAvx2) {
+        alphaSpanRowsAvx2(s, frameRow, ax, ay, op);
+        return;
+    }
+#endif
+    alphaSpanRows<false>(s, frameRow, ax, ay, op);
 }
 
 template <class Src, class Op>
