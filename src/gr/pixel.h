@@ -342,6 +342,25 @@ inline void pxFillBlendRow(uint16_t* __restrict d, int n, uint32_t colour) {
     uint16_t cr = (uint16_t)(((colour >> 19) & 31) * a);
     uint16_t cg = (uint16_t)(((colour >> 10) & 63) * a);
     uint16_t cb = (uint16_t)(((colour >> 3) & 31) * a);
+#if defined(__SSE2__)
+    if (n >= 8) {
+        // Eight at a time, the last group (which may overlap) worked out from
+        // the pixels as they were and stored last, as in pxRow8.
+        const __m128i via = _mm_set1_epi16((short)ia), m6 = _mm_set1_epi16(63), m5 = _mm_set1_epi16(31);
+        const __m128i vr = _mm_set1_epi16((short)cr), vg = _mm_set1_epi16((short)cg), vb = _mm_set1_epi16((short)cb);
+        auto group = [&](__m128i v) {
+            __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(v, 11), via), vr), 8);
+            __m128i g = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(v, 5), m6), via), vg), 8);
+            __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(v, m5), via), vb), 8);
+            return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
+        };
+        __m128i last = group(_mm_loadu_si128((const __m128i*)(d + n - 8)));
+        for (int i = 0; i < n - 8; i += 8)
+            _mm_storeu_si128((__m128i*)(d + i), group(_mm_loadu_si128((const __m128i*)(d + i))));
+        _mm_storeu_si128((__m128i*)(d + n - 8), last);
+        return;
+    }
+#endif
     for (int i = 0; i < n; i++) {
         uint16_t v = d[i];
         uint16_t r = (uint16_t)((uint16_t)((v >> 11) * ia + cr) >> 8);

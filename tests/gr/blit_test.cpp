@@ -115,6 +115,15 @@ TEST(Fill, MatchesTheWrittenArithmeticOnRandomPixels) {
         cv.px = before;
         grFillRect(0, 0, 256, 64, c);
         for (size_t i = 0; i < cv.px.size(); i++) ASSERT_EQ(cv.px[i], literalFill(before[i], c)) << a;
+        // Rows of every width around the eight-pixel groups, and nothing beside them.
+        cv.px = before;
+        for (int w = 1; w <= 40; w++) grFillRect(3, w, 3 + w, w + 1, c);
+        for (int y = 0; y < 64; y++)
+            for (int x = 0; x < 256; x++) {
+                size_t i = (size_t)y * 256 + x;
+                bool in = y >= 1 && y <= 40 && x >= 3 && x < 3 + y;
+                ASSERT_EQ(cv.px[i], in ? literalFill(before[i], c) : before[i]) << a << " at " << x << "," << y;
+            }
     }
 }
 
