@@ -10,6 +10,13 @@
 
 static grSprite* grTarget = nullptr;
 
+#if defined(PX_AVX2)
+bool pxAvx2 = [] {
+    __builtin_cpu_init();  // may run before the run-time library's own set-up
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
 grSprite* grGetTarget() { return grTarget; }
 void grSetTarget(grSprite* s) { grTarget = s; }
 
@@ -122,8 +129,85 @@ bool planAxis(Axis& ax, int x, int len, bool mirrored, int s, int64_t step, int 
     return true;
 }
 
+// Whole rows of an alpha sprite drawn one source pixel per destination
+// pixel, with the sprite's spans: the margins are passed over, a solid middle
+// is copied and only the eight pixels at each edge are blended. A row whose
+// shape is narrower than eight pixels is blended over eight anyway (alpha 15
+// or less leaves the destination as it is), so it needs no one-pixel loop.
+template <bool Wide>
+__attribute__((always_inline)) inline void alphaSpanRows(const grSprite* s, int frameRow, const Axis& ax,
+                                                         const Axis& ay, const pxAlpha& op) {
+    grSprite* t = grTarget;
+    const int w = s->width;
+    const size_t tPitch = t->pitch, sPitch = s->pitch;
+    uint8_t* const tBase = t->pixels + (size_t)ax.first * 2;
+    const int dyStep = ay.rev ? -1 : 1;
+    int dy = ay.first;
+    uint32_t posY = ay.frac;
+    for (int j = 0; j < ay.n; j++, posY += ay.step, dy += dyStep) {
+        const int sy = frameRow + ay.base + (int)(posY >> 16);
+        const grSpan sp = s->spans[sy];
+        int f = sp.first, l = sp.last;
+        if (f >= l) continue;
+        if (l - f < 8 && w >= 8) {
+            f = l - 8 < 0 ? 0 : l - 8;
+            l = f + 8;
+        }
+        uint16_t* d = (uint16_t*)(tBase + (size_t)dy * tPitch);
+        const uint16_t* src = (const uint16_t*)(s->pixels + (size_t)sy * sPitch);
+        const uint8_t* a = s->alpha + (size_t)sy * w;
+        if (!sp.solidMiddle) {
+#if defined(PX_AVX2)
+            if constexpr (Wide) {
+                if (l - f >= 16) {
+                    pxAlphaRow16(d + f, src + f, a + f, l - f, op);
+                    continue;
+                }
+            }
+#endif
+            pxRow<pxDirect>(d + f, src + f, a + f, nullptr, l - f, op);
+            continue;
+        }
+#if defined(PX_AVX2)
+        if constexpr (Wide) {
+            pxAlphaGroups2(d + f, src + f, a + f, d + l - 8, src + l - 8, a + l - 8, op);
+        } else
+#endif
+        {
+            pxAlphaGroup(d + f, src + f, a + f, op);
+            pxAlphaGroup(d + l - 8, src + l - 8, a + l - 8, op);
+        }
+        pxCopyRow(d + f + 8, src + f + 8, l - f - 16);
+    }
+}
+
+#if defined(PX_AVX2)
+// The whole row loop compiled for AVX2, so the sixteen-pixel helpers inline
+// into it and their constants are set up once per sprite, not once per row.
+PX_TARGET_AVX2 void alphaSpanRowsAvx2(const grSprite* s, int frameRow, const Axis& ax, const Axis& ay,
+                                      const pxAlpha& op) {
+    alphaSpanRows<true>(s, frameRow, ax, ay, op);
+}
+#endif
+
+void drawAlphaSpans(const grSprite* s, int frameRow, const Axis& ax, const Axis& ay, const pxAlpha& op) {
+#if defined(PX_AVX2)
+    if (pxAvx2) {
+        alphaSpanRowsAvx2(s, frameRow, ax, ay, op);
+        return;
+    }
+#endif
+    alphaSpanRows<false>(s, frameRow, ax, ay, op);
+}
+
 template <class Src, class Op>
 void drawRows(const grSprite* s, int frameRow, const Axis& ax, const Axis& ay, const Op& op) {
+    if constexpr (std::is_same<Src, pxDirect>::value && std::is_same<Op, pxAlpha>::value) {
+        if (s->spans && ax.step == 0x10000 && !ax.rev && ax.base == 0 && ax.n == s->width) {
+            drawAlphaSpans(s, frameRow, ax, ay, op);
+            return;
+        }
+    }
     grSprite* t = grTarget;
     using T = typename Src::T;
     const uint16_t* pal = s->palette;

@@ -64,9 +64,32 @@ static void freeData(grSprite* s) {
         memFree(s->pixels);
     }
     memFree(s->alpha);
+    grFreeSpans(s);
     s->palette = nullptr;
     s->pixels = nullptr;
     s->alpha = nullptr;
+}
+
+void grFreeSpans(grSprite* s) {
+    memFree(s->spans);
+    s->spans = nullptr;
+}
+
+void grBuildSpans(grSprite* s) {
+    grFreeSpans(s);
+    if (!s->alpha || s->palette || s->width <= 0 || s->imageHeight <= 0) return;
+    s->spans = (grSpan*)memAlloc(sizeof(grSpan) * (size_t)s->imageHeight);
+    if (!s->spans) return;
+    const int w = s->width;
+    for (int y = 0; y < s->imageHeight; y++) {
+        const uint8_t* a = s->alpha + (size_t)y * w;
+        int first = 0, last = w;
+        while (first < w && a[first] <= 15) first++;
+        while (last > first && a[last - 1] <= 15) last--;
+        bool solid = last - first >= 16;
+        for (int x = first + 8; solid && x < last - 8; x++) solid = a[x] == 255;
+        s->spans[y] = grSpan{(uint16_t)first, (uint16_t)last, (uint8_t)solid};
+    }
 }
 
 static void destroy(grSprite* s) {
@@ -279,6 +302,7 @@ int grLoadSprite(grSprite* s) {
         grDestroyImage(img);
     }
     if (s->alphaName[0]) loadAlpha(s);
+    grBuildSpans(s);
     if (s->width == 0) sysMessageBox(s->fileName, "file not found", 0);
     s->clipLeft = s->clipTop = 0;
     s->clipRight = s->width;

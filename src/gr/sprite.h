@@ -7,6 +7,15 @@
 // never come back with each other's shape.
 enum { GRKIND_SPRITE = 0, GRKIND_FONT = 1 };
 
+// What one row of an alpha plane shows, worked out when the sprite loads, so
+// that a whole-row draw can pass over the see-through margins of a shape and
+// copy its solid middle: columns outside [first, last) have alpha 15 or less,
+// and solidMiddle says that [first + 8, last - 8) is all alpha 255.
+struct grSpan {
+    uint16_t first, last;
+    uint8_t solidMiddle;
+};
+
 struct grSprite {
     int16_t width;          // pixels
     int16_t height;         // rows of one animation frame
@@ -21,6 +30,7 @@ struct grSprite {
     uint8_t* pixels;        // rows, top first: RGB565 words, or palette indices
     uint8_t* alpha;         // width bytes per row, all frames; null when none
     uint16_t* palette;      // 256 RGB565 entries for indexed sprites, else null
+    grSpan* spans;          // one per row of the alpha plane (grBuildSpans), or null
 
     // Bookkeeping the drawing code relies on to stay inside the pixel data.
     int16_t imageHeight;    // rows held in pixels (and alpha)
@@ -38,6 +48,11 @@ struct grFont : grSprite {
     // bits 5-7 magnitude of the post-advance (sign set = negative)
     uint8_t glyphBearing[256];
 };
+
+// (Re)builds s->spans from s->alpha; whoever changes an alpha plane builds
+// them again. Without spans, drawing blends every row whole.
+void grBuildSpans(grSprite* s);
+void grFreeSpans(grSprite* s);
 
 inline int grSpriteRefCount(const grSprite* s) { return s ? (int)(s->refs >> 1) : 0; }
 inline bool grSpriteKeyed(const grSprite* s) { return s && (s->refs & 1); }

@@ -37,6 +37,56 @@ TEST(Blend, MatchesTheWrittenArithmeticOnRandomPixels) {
     }
 }
 
+// The row loops used for drawing against the one-pixel-at-a-time reference,
+// on every row length around the eight-pixel groups and alphas that sit on
+// each threshold, with whole groups see-through or solid.
+template <class Op>
+void rowsMatchScalar(const Op& op, const char* what) {
+    appRandom r;
+    const int edges[] = {0, 15, 16, 239, 240, 241, 254, 255};
+    for (int n = 0; n <= 41; n++)
+        for (int round = 0; round < 60; round++) {
+            std::vector<uint16_t> s(n + 1), d(n + 1);
+            std::vector<uint8_t> a(n + 1);
+            int style = round % 3;  // mixed, a see-through start, a solid middle
+            for (int i = 0; i < n; i++) {
+                s[i] = (uint16_t)(r.next() << 1 ^ r.next());
+                if (round % 5 == 0) s[i] = i % 3 ? 0 : s[i];  // keyed holes
+                d[i] = (uint16_t)(r.next() << 1 ^ r.next());
+                a[i] = (uint8_t)(r.next() % 2 ? edges[r.next() % 8] : r.next() % 256);
+                if (style == 1 && i < 11) a[i] = (uint8_t)(r.next() % 17);  // 16 shows, the rest not
+                if (style == 2 && i > 3 && i < n - 3) a[i] = 255;
+            }
+            std::vector<uint16_t> want = d;
+            pxRowScalar<pxDirect>(want.data(), s.data(), a.data(), nullptr, n, op);
+            pxRow<pxDirect>(d.data(), s.data(), a.data(), nullptr, n, op);
+            for (int i = 0; i <= n; i++) ASSERT_EQ(d[i], want[i]) << what << " n=" << n << " i=" << i;
+        }
+}
+
+// Runs fn with each row-loop width this processor has.
+template <class Fn>
+void withEachWidth(Fn fn) {
+#if defined(PX_AVX2)
+    const bool had = pxAvx2;
+    for (bool on : {false, true}) {
+        pxAvx2 = on && had;
+        fn();
+    }
+    pxAvx2 = had;
+#else
+    fn();
+#endif
+}
+
+TEST(Blend, RowLoopsMatchOnePixelAtATime) {
+    withEachWidth([] {
+        for (unsigned above : {239u, 240u, 254u}) rowsMatchScalar(pxAlpha(above), "alpha");
+        rowsMatchScalar(pxAdd(), "add");
+        rowsMatchScalar(pxCopyKey(), "key");
+    });
+}
+
 TEST(Fill, AlphaLevels) {
     struct Case { uint32_t colour; uint16_t before, after; } cases[] = {
         {0x00000000, 0x1234, 0x1234},  // alpha 0
@@ -65,6 +115,15 @@ TEST(Fill, MatchesTheWrittenArithmeticOnRandomPixels) {
         cv.px = before;
         grFillRect(0, 0, 256, 64, c);
         for (size_t i = 0; i < cv.px.size(); i++) ASSERT_EQ(cv.px[i], literalFill(before[i], c)) << a;
+        // Rows of every width around the eight-pixel groups, and nothing beside them.
+        cv.px = before;
+        for (int w = 1; w <= 40; w++) grFillRect(3, w, 3 + w, w + 1, c);
+        for (int y = 0; y < 64; y++)
+            for (int x = 0; x < 256; x++) {
+                size_t i = (size_t)y * 256 + x;
+                bool in = y >= 1 && y <= 40 && x >= 3 && x < 3 + y;
+                ASSERT_EQ(cv.px[i], in ? literalFill(before[i], c) : before[i]) << a << " at " << x << "," << y;
+            }
     }
 }
 
@@ -417,3 +476,51 @@ TEST(Draw, PaletteSpritesDrawLikeTheirDirectTwins) {
 }
 
 }  // namespace
+
+static void spansMatchWholeRows();
+
+TEST(Draw, SpansLeaveTheSamePictureAsWholeRows) {
+    // Shapes like the game's: see-through margins, soft edges, a solid middle,
+    // sometimes holes in it; drawn with and without the spans worked out at
+    // load, whole, clipped, on several frames, scaled and mirrored.
+    withEachWidth(spansMatchWholeRows);
+}
+
+static void spansMatchWholeRows() {
+    appRandom r;
+    for (int round = 0; round < 60; round++) {
+        int w = 1 + r.next() % 40, h = 1 + r.next() % 10, frames = 1 + round % 3;
+        TestSprite t(w, h * frames);
+        t.s.height = (int16_t)h;
+        t.s.frames = (uint16_t)frames;
+        t.s.period = (uint16_t)(10 * frames);
+        for (int y = 0; y < h * frames; y++) {
+            int f = r.next() % (w + 1), l = f + r.next() % (w - f + 1);
+            int hole = round % 4 == 3 && l > f ? f + r.next() % (l - f) : -1;  // one pixel that is not solid
+            for (int x = 0; x < w; x++) {
+                t.set(x, y, (uint16_t)(r.next() << 1 ^ r.next()));
+                int a = x < f || x >= l ? r.next() % 16 : x < f + 2 || x >= l - 2 ? 16 + r.next() % 239 : 255;
+                if (x == hole) a = r.next() % 255;
+                t.setAlpha(x, y, (uint8_t)a);
+            }
+        }
+        struct Place { int x, y, w, h; } places[] = {
+            {5, 3, w, h}, {-w / 2, -1, w, h}, {60 - w / 3, 14, w, h}, {4, 2, 2 * w, h}, {30, 4, -w, h}, {2, 9, w, -h},
+        };
+        for (int frame = 0; frame < frames; frame++)
+            for (auto& p : places) {
+                Canvas plain(60, 20), spans(60, 20);
+                for (size_t i = 0; i < plain.px.size(); i++) plain.px[i] = spans.px[i] = (uint16_t)(r.next() * 3);
+                grSetTarget(&plain.s);
+                grDrawSpriteScaled(p.x, p.y, p.w, p.h, &t.s, 0, 0, w, h, frame * 10);
+                grDrawSprite(p.x + 1, p.y, &t.s, frame * 10);
+                grBuildSpans(&t.s);
+                ASSERT_NE(t.s.spans, nullptr);
+                grSetTarget(&spans.s);
+                grDrawSpriteScaled(p.x, p.y, p.w, p.h, &t.s, 0, 0, w, h, frame * 10);
+                grDrawSprite(p.x + 1, p.y, &t.s, frame * 10);
+                grFreeSpans(&t.s);
+                ASSERT_EQ(plain.px, spans.px) << "round " << round << " w " << w << " at " << p.x << "," << p.y;
+            }
+    }
+}
