@@ -20,8 +20,8 @@ struct hostBitmap {
 
 namespace {
 SDL_Window* window;
-SDL_Renderer* renderer;
-SDL_Texture* texture;
+SDL_Surface* surface;            // the window's pixels as last presented to; SDL makes a new one on resizing
+int surfaceW, surfaceH;
 std::vector<uint16_t> screen;   // the emulated device screen, RGB565
 std::vector<uint16_t> shown;    // the bitmap as it was last presented, and how
 const hostBitmap* shownFrom;
@@ -38,6 +38,7 @@ int stickKeys[2];                // the arrow key each stick axis holds down, 0 
 }  // namespace
 
 static void syncX11Size();
+static void present(int top = 0, int bottom = -1);
 static SDL_Rect windowedRect;    // the window before it went full screen
 static int syncTries;            // pump turns left to check the X window's size
 
@@ -133,6 +134,13 @@ bool hostWindowCreate(const char* className, const char* title, int x, int y, in
         return false;
     }
     int s = fitScale();
+    // The picture goes to the window's own pixels (shared memory on X), not
+    // through a renderer: where there is no graphics card, OpenGL is emulated
+    // on the processor, and its shaders cost more to build than the whole
+    // start-up and every frame more to show than to draw. Unless told
+    // otherwise (the variable of the same name wins over this), SDL would
+    // create an OpenGL context just to choose between the two.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The game's own "no caption" style is the handheld's full screen, which the
     // emulated device screen already is; the desktop window goes full screen
     // only when the player asks for it (--fullscreen).
@@ -148,8 +156,7 @@ bool hostWindowCreate(const char* className, const char* title, int x, int y, in
         return false;
     }
     SDL_SetWindowMinimumSize(window, o.screenW, o.screenH);
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    surface = nullptr;
     lastPointerMove = SDL_GetTicks();
     pointerHidden = false;
     SDL_GetWindowPosition(window, &windowedRect.x, &windowedRect.y);
@@ -163,8 +170,6 @@ bool hostWindowCreate(const char* className, const char* title, int x, int y, in
         syncTries = 8;
     }
     syncX11Size();
-    if (renderer)
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, o.screenW, o.screenH);
     SDL_SetCursor(SDL_GetDefaultCursor());
     SDL_StartTextInput();
     instanceListen(className, title);
@@ -175,10 +180,8 @@ void hostWindowDestroy() {
     if (!windowAlive) return;
     hostDeliver(HOST_MSG_DESTROY, 0, 0);  // the procedure still reads the window rectangle here
     windowAlive = false;
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
-    texture = nullptr, renderer = nullptr, window = nullptr;
+    if (window) SDL_DestroyWindow(window);  // and its surface
+    window = nullptr, surface = nullptr;
     if (instanceSocket >= 0) close(instanceSocket);
     instanceSocket = -1;
     if (controller) SDL_GameControllerClose(controller);
@@ -210,6 +213,7 @@ void hostWindowSetFullscreen(bool on) {
     fullscreen = on;
     syncTries = 8;  // a window manager answers in its own time; check a few turns
     syncX11Size();
+    present();  // the resizing and exposure that follow send it again
     lastPointerMove = SDL_GetTicks();
     if (pointerHidden) SDL_ShowCursor(SDL_ENABLE);
     pointerHidden = false;
@@ -281,23 +285,54 @@ static void syncX11Size() {
 }
 
 // Sends the device screen to the window; rows [top, bottom) of it changed
-// since the last time (all of them after exposure or resizing).
-static void present(int top = 0, int bottom = -1) {
-    if (!renderer || !texture) return;
+// since the last time (all of them, and the black around them, after exposure,
+// resizing or a new surface).
+static void present(int top, int bottom) {
+    if (!window) return;
+    SDL_Surface* s = SDL_GetWindowSurface(window);  // a new one after resizing
+    if (!s || s->w <= 0 || s->h <= 0) return;
     const hostOptions& o = hostGetOptions();
-    if (bottom < 0 || bottom > o.screenH) bottom = o.screenH;
-    if (top < 0) top = 0;
-    if (top < bottom) {
-        SDL_Rect rows{0, top, o.screenW, bottom - top};
-        SDL_UpdateTexture(texture, &rows, screen.data() + (size_t)top * o.screenW, o.screenW * 2);
+    bool whole = bottom < 0 || s != surface || s->w != surfaceW || s->h != surfaceH;
+    surface = s, surfaceW = s->w, surfaceH = s->h;
+    if (whole) top = 0, bottom = o.screenH;
+    top = std::max(top, 0), bottom = std::min(bottom, o.screenH);
+    SDL_Rect r = screenRect(s->w, s->h);
+    int scale = r.w / o.screenW;
+    // A surface smaller than the device screen (only at scale 1) shows its
+    // middle; screenRect centres it with negative offsets.
+    int skipX = std::max(0, -r.x), outX = std::max(0, r.x);
+    int cols = std::min(o.screenW - skipX, s->w - outX);
+    top = std::max(top, (-r.y + scale - 1) / scale);
+    bottom = std::min(bottom, (s->h - r.y) / scale);
+    if (whole) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    if (cols > 0 && top < bottom) {
+        const SDL_PixelFormat* f = s->format;
+        bool fast = f->BytesPerPixel == 4 && f->Rmask == 0xFFu << f->Rshift && f->Gmask == 0xFFu << f->Gshift &&
+                    f->Bmask == 0xFFu << f->Bshift;
+        hostPixels32 layout{f->Rshift, f->Gshift, f->Bshift, f->Amask};
+        static std::vector<uint16_t> wide;  // a scaled row for SDL to convert, for other layouts
+        if (!fast) wide.resize((size_t)cols * scale);
+        if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+        size_t rowBytes = (size_t)cols * scale * f->BytesPerPixel;
+        for (int y = top; y < bottom; ++y) {
+            const uint16_t* src = screen.data() + (size_t)y * o.screenW + skipX;
+            uint8_t* out = (uint8_t*)s->pixels + (size_t)(r.y + y * scale) * s->pitch + (size_t)outX * f->BytesPerPixel;
+            if (fast) hostRow565To32(src, cols, scale, layout, (uint32_t*)out);
+            else {
+                for (int x = 0; x < cols; ++x)
+                    for (int k = 0; k < scale; ++k) wide[(size_t)x * scale + k] = src[x];
+                SDL_ConvertPixels(cols * scale, 1, SDL_PIXELFORMAT_RGB565, wide.data(), cols * scale * 2, f->format, out,
+                                  s->pitch);
+            }
+            for (int k = 1; k < scale; ++k) std::memcpy(out + (size_t)k * s->pitch, out, rowBytes);
+        }
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     }
-    int ow, oh;
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    SDL_Rect r = screenRect(ow, oh);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, &r);
-    SDL_RenderPresent(renderer);
+    if (whole) SDL_UpdateWindowSurface(window);
+    else if (top < bottom) {
+        SDL_Rect band{outX, r.y + top * scale, cols * scale, (bottom - top) * scale};
+        SDL_UpdateWindowSurfaceRects(window, &band, 1);
+    }
 }
 
 void hostStretchBlit(hostBitmap* b, int srcW, int srcH, int dstW, int dstH) {
@@ -305,11 +340,11 @@ void hostStretchBlit(hostBitmap* b, int srcW, int srcH, int dstW, int dstH) {
     const hostOptions& o = hostGetOptions();
     srcW = std::min(srcW, b->w), srcH = std::min(srcH, b->h);
     if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) return;
-    // Presenting is by far the dearest part of a frame (a texture upload and
-    // a draw, emulated on the processor where there is no graphics card), so
-    // only the rows of the bitmap that changed since the last present are
-    // scaled and sent, and a still picture (an idle menu) is not sent at all:
-    // the window keeps showing it (exposure and resizing present it again).
+    // Sending a picture to the window (converting, scaling and handing it to
+    // the display server) costs more than drawing most frames, so only the
+    // rows of the bitmap that changed since the last present are scaled and
+    // sent, and a still picture (an idle menu) is not sent at all: the window
+    // keeps showing it (exposure and resizing present it again).
     int key[7] = {srcW, srcH, dstW, dstH, winX, winY, b->bottomUp};
     size_t n = (size_t)b->w * (size_t)b->h;
     bool all = !(b == shownFrom && shown.size() == n && !std::memcmp(key, shownKey, sizeof key));
