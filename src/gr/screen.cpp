@@ -6,6 +6,7 @@
 #include "host/host.h"
 
 #include <cstring>
+#include <vector>
 
 static grSprite* backBuffer = nullptr;
 static hostBitmap* backSurface = nullptr;
@@ -15,6 +16,8 @@ static int presentW = 0, presentH = 0;
 static int copyMode = 0;
 static int appliedFlags = -1;
 static int currentFlags = 0;
+static std::vector<uint16_t> turnedFrom;  // the back buffer as last turned and sent
+static int turnedKey[7];
 
 int grScreenWidth() { return hostScreenWidth(); }
 int grScreenHeight() { return hostScreenHeight(); }
@@ -150,6 +153,7 @@ static void releaseSurfaces() {
     hostBitmapDelete(turnSurface);
     backSurface = turnSurface = nullptr;
     turnPixels = nullptr;
+    turnedFrom.clear();
 }
 
 static bool shotHook(const char* arg);
@@ -235,6 +239,19 @@ void grFlip() {
     // a replay that draws every frame does not pay for the turned copy.
     if (hostGetOptions().headless) return;
     if (copyMode) {
+        // An unchanged picture (an idle menu draws the same frame forty times
+        // a second) is not turned and sent again: the window keeps showing it,
+        // and the host shows it again itself after exposure.
+        int x = 0, y = 0, w = 0, h = 0;
+        hostWindowGetRect(&x, &y, &w, &h);
+        int key[7] = {copyMode, presentW, presentH, x, y, w, h};
+        const uint16_t* px = (const uint16_t*)b->pixels;
+        size_t n = (size_t)b->height * b->pitch / 2;
+        if (turnedFrom.size() == n && !std::memcmp(key, turnedKey, sizeof key) &&
+            !std::memcmp(turnedFrom.data(), px, n * 2))
+            return;
+        turnedFrom.assign(px, px + n);
+        std::memcpy(turnedKey, key, sizeof key);
         grTurnCopy(copyMode, (const uint16_t*)b->pixels, b->width, b->height, b->pitch, turnPixels);
         int sw, sh;
         grTurnSurfaceSize(copyMode, b->width, b->height, &sw, &sh);

@@ -16,6 +16,16 @@ void hostPumpEvents(uint32_t ms);
 int hostKeyFromSdl(int sdlKey);                       // 0 when the game has no use for it
 int hostLatin1FromUtf8(const char* s, char* out, int cap);  // bytes written
 
+// host_pixels.cpp: a 32-bit pixel layout with 8-bit channels (most window
+// surfaces): the bit position of each channel and the bits every pixel carries
+// besides (an opaque alpha where there is one).
+struct hostPixels32 {
+    int rShift, gShift, bShift;
+    uint32_t fill;
+};
+// Writes n RGB565 pixels in that layout, each one `scale` times side by side.
+void hostRow565To32(const uint16_t* src, int n, int scale, const hostPixels32& f, uint32_t* dst);
+
 // A game-pad button pressed or released, through the pad translation.
 void hostPadButton(int sdlButton, bool down);
 

@@ -4,9 +4,11 @@
 #include "host/host_internal.h"
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -20,8 +22,8 @@ struct hostBitmap {
 
 namespace {
 SDL_Window* window;
-SDL_Renderer* renderer;
-SDL_Texture* texture;
+SDL_Surface* surface;            // the window's pixels as last presented to; SDL makes a new one on resizing
+int surfaceW, surfaceH;
 std::vector<uint16_t> screen;   // the emulated device screen, RGB565
 std::vector<uint16_t> shown;    // the bitmap as it was last presented, and how
 const hostBitmap* shownFrom;
@@ -38,6 +40,7 @@ int stickKeys[2];                // the arrow key each stick axis holds down, 0 
 }  // namespace
 
 static void syncX11Size();
+static void present(int top = 0, int bottom = -1, int left = 0, int right = -1);
 static SDL_Rect windowedRect;    // the window before it went full screen
 static int syncTries;            // pump turns left to check the X window's size
 
@@ -99,6 +102,10 @@ void hostWindowRaiseOther(const char* className, const char* title) {
 
 static void instancePoll() {
     if (instanceSocket < 0) return;
+    // Asked many times a second: poll is cheap where an accept with nobody
+    // knocking sets up and throws away a socket every time.
+    pollfd p{instanceSocket, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) return;
     int c = accept(instanceSocket, nullptr, nullptr);
     if (c < 0) return;
     close(c);
@@ -133,6 +140,13 @@ bool hostWindowCreate(const char* className, const char* title, int x, int y, in
         return false;
     }
     int s = fitScale();
+    // The picture goes to the window's own pixels (shared memory on X), not
+    // through a renderer: where there is no graphics card, OpenGL is emulated
+    // on the processor, and its shaders cost more to build than the whole
+    // start-up and every frame more to show than to draw. Unless told
+    // otherwise (the variable of the same name wins over this), SDL would
+    // create an OpenGL context just to choose between the two.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The game's own "no caption" style is the handheld's full screen, which the
     // emulated device screen already is; the desktop window goes full screen
     // only when the player asks for it (--fullscreen).
@@ -148,8 +162,7 @@ bool hostWindowCreate(const char* className, const char* title, int x, int y, in
         return false;
     }
     SDL_SetWindowMinimumSize(window, o.screenW, o.screenH);
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    surface = nullptr;
     lastPointerMove = SDL_GetTicks();
     pointerHidden = false;
     SDL_GetWindowPosition(window, &windowedRect.x, &windowedRect.y);
@@ -163,8 +176,6 @@ bool hostWindowCreate(const char* className, const char* title, int x, int y, in
         syncTries = 8;
     }
     syncX11Size();
-    if (renderer)
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, o.screenW, o.screenH);
     SDL_SetCursor(SDL_GetDefaultCursor());
     SDL_StartTextInput();
     instanceListen(className, title);
@@ -175,10 +186,8 @@ void hostWindowDestroy() {
     if (!windowAlive) return;
     hostDeliver(HOST_MSG_DESTROY, 0, 0);  // the procedure still reads the window rectangle here
     windowAlive = false;
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
-    texture = nullptr, renderer = nullptr, window = nullptr;
+    if (window) SDL_DestroyWindow(window);  // and its surface
+    window = nullptr, surface = nullptr;
     if (instanceSocket >= 0) close(instanceSocket);
     instanceSocket = -1;
     if (controller) SDL_GameControllerClose(controller);
@@ -210,6 +219,7 @@ void hostWindowSetFullscreen(bool on) {
     fullscreen = on;
     syncTries = 8;  // a window manager answers in its own time; check a few turns
     syncX11Size();
+    present();  // the resizing and exposure that follow send it again
     lastPointerMove = SDL_GetTicks();
     if (pointerHidden) SDL_ShowCursor(SDL_ENABLE);
     pointerHidden = false;
@@ -280,24 +290,56 @@ static void syncX11Size() {
 #endif
 }
 
-// Sends the device screen to the window; rows [top, bottom) of it changed
-// since the last time (all of them after exposure or resizing).
-static void present(int top = 0, int bottom = -1) {
-    if (!renderer || !texture) return;
+// Sends the device screen to the window: the rectangle [left, right) x
+// [top, bottom) of it changed since the last time (all of it, and the black
+// around it, after exposure, resizing or on a new surface).
+static void present(int top, int bottom, int left, int right) {
+    if (!window) return;
+    SDL_Surface* s = SDL_GetWindowSurface(window);  // a new one after resizing
+    if (!s || s->w <= 0 || s->h <= 0) return;
     const hostOptions& o = hostGetOptions();
-    if (bottom < 0 || bottom > o.screenH) bottom = o.screenH;
-    if (top < 0) top = 0;
-    if (top < bottom) {
-        SDL_Rect rows{0, top, o.screenW, bottom - top};
-        SDL_UpdateTexture(texture, &rows, screen.data() + (size_t)top * o.screenW, o.screenW * 2);
+    bool whole = bottom < 0 || right < 0 || s != surface || s->w != surfaceW || s->h != surfaceH;
+    surface = s, surfaceW = s->w, surfaceH = s->h;
+    if (whole) top = 0, bottom = o.screenH, left = 0, right = o.screenW;
+    SDL_Rect r = screenRect(s->w, s->h);
+    int scale = r.w / o.screenW;
+    // Only device pixels that land wholly inside the surface: a surface smaller
+    // than the device screen (then at scale 1, centred with negative offsets)
+    // shows its middle.
+    left = std::max({left, 0, (-r.x + scale - 1) / scale}), right = std::min({right, o.screenW, (s->w - r.x) / scale});
+    top = std::max({top, 0, (-r.y + scale - 1) / scale}), bottom = std::min({bottom, o.screenH, (s->h - r.y) / scale});
+    if (whole) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    bool some = left < right && top < bottom;
+    if (some) {
+        const SDL_PixelFormat* f = s->format;
+        bool fast = f->BytesPerPixel == 4 && f->Rmask == 0xFFu << f->Rshift && f->Gmask == 0xFFu << f->Gshift &&
+                    f->Bmask == 0xFFu << f->Bshift;
+        hostPixels32 layout{f->Rshift, f->Gshift, f->Bshift, f->Amask};
+        int n = right - left;
+        static std::vector<uint16_t> wide;  // a scaled row for SDL to convert, for other layouts
+        if (!fast) wide.resize((size_t)n * scale);
+        if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+        size_t rowBytes = (size_t)n * scale * f->BytesPerPixel;
+        for (int y = top; y < bottom; ++y) {
+            const uint16_t* src = screen.data() + (size_t)y * o.screenW + left;
+            uint8_t* out = (uint8_t*)s->pixels + (size_t)(r.y + y * scale) * s->pitch +
+                           (size_t)(r.x + left * scale) * f->BytesPerPixel;
+            if (fast) hostRow565To32(src, n, scale, layout, (uint32_t*)out);
+            else {
+                for (int x = 0; x < n; ++x)
+                    for (int k = 0; k < scale; ++k) wide[(size_t)x * scale + k] = src[x];
+                SDL_ConvertPixels(n * scale, 1, SDL_PIXELFORMAT_RGB565, wide.data(), n * scale * 2, f->format, out,
+                                  s->pitch);
+            }
+            for (int k = 1; k < scale; ++k) std::memcpy(out + (size_t)k * s->pitch, out, rowBytes);
+        }
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     }
-    int ow, oh;
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    SDL_Rect r = screenRect(ow, oh);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, &r);
-    SDL_RenderPresent(renderer);
+    if (whole) SDL_UpdateWindowSurface(window);
+    else if (some) {
+        SDL_Rect band{r.x + left * scale, r.y + top * scale, (right - left) * scale, (bottom - top) * scale};
+        SDL_UpdateWindowSurfaceRects(window, &band, 1);
+    }
 }
 
 void hostStretchBlit(hostBitmap* b, int srcW, int srcH, int dstW, int dstH) {
@@ -305,24 +347,37 @@ void hostStretchBlit(hostBitmap* b, int srcW, int srcH, int dstW, int dstH) {
     const hostOptions& o = hostGetOptions();
     srcW = std::min(srcW, b->w), srcH = std::min(srcH, b->h);
     if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) return;
-    // Presenting is by far the dearest part of a frame (a texture upload and
-    // a draw, emulated on the processor where there is no graphics card), so
-    // only the rows of the bitmap that changed since the last present are
-    // scaled and sent, and a still picture (an idle menu) is not sent at all:
-    // the window keeps showing it (exposure and resizing present it again).
+    // Sending a picture to the window (converting, scaling and handing it to
+    // the display server) costs more than drawing most frames, so only the
+    // rectangle of the bitmap that changed since the last present (the rows,
+    // and the columns from the first to the last changed pixel) is scaled and
+    // sent, and a still picture (an idle menu) is not sent at all: the window
+    // keeps showing it (exposure and resizing present it again).
     int key[7] = {srcW, srcH, dstW, dstH, winX, winY, b->bottomUp};
     size_t n = (size_t)b->w * (size_t)b->h;
     bool all = !(b == shownFrom && shown.size() == n && !std::memcmp(key, shownKey, sizeof key));
     static std::vector<uint8_t> changed;  // by stored row
     changed.assign((size_t)b->h, all ? 1 : 0);
     bool any = all;
-    if (!all)
+    int sx0 = 0, sx1 = b->w;  // changed source columns [sx0, sx1)
+    if (all) {
+        shown.assign(b->pixels, b->pixels + n);
+    } else {
+        sx0 = b->w, sx1 = 0;
         for (int y = 0; y < b->h; ++y) {
             size_t at = (size_t)y * b->w;
-            if (std::memcmp(shown.data() + at, b->pixels + at, (size_t)b->w * 2)) changed[(size_t)y] = 1, any = true;
+            uint16_t* was = shown.data() + at;
+            const uint16_t* now = b->pixels + at;
+            if (!std::memcmp(was, now, (size_t)b->w * 2)) continue;
+            changed[(size_t)y] = 1, any = true;
+            int first = 0, last = b->w - 1;
+            while (was[first] == now[first]) ++first;
+            while (was[last] == now[last]) --last;
+            sx0 = std::min(sx0, first), sx1 = std::max(sx1, last + 1);
+            std::memcpy(was + first, now + first, (size_t)(last + 1 - first) * 2);
         }
+    }
     if (!any) return;
-    shown.assign(b->pixels, b->pixels + n);
     shownFrom = b;
     std::memcpy(shownKey, key, sizeof key);
 
@@ -338,6 +393,14 @@ void hostStretchBlit(hostBitmap* b, int srcW, int srcH, int dstW, int dstH) {
     cols.resize((size_t)dstW);
     for (int dx = x0; dx < x1; ++dx) cols[(size_t)dx] = (int)((int64_t)dx * srcW / dstW);
     const int* col = cols.data();
+    // Only the destination columns showing a changed source column: the rest
+    // of the device screen still holds them.
+    while (x0 < x1 && col[x0] < sx0) ++x0;
+    while (x1 > x0 && col[x1 - 1] >= sx1) --x1;
+    if (x1 <= x0) {
+        if (all) present();
+        return;
+    }
     int lastSy = -1, top = o.screenH, bottom = 0;
     uint16_t* lastOut = nullptr;
     for (int dy = 0; dy < dstH; ++dy) {
@@ -359,7 +422,7 @@ void hostStretchBlit(hostBitmap* b, int srcW, int srcH, int dstW, int dstH) {
     }
     // A new picture sends the whole screen, black around the game included.
     if (all) present();
-    else if (top < bottom) present(top, bottom);
+    else if (top < bottom) present(top, bottom, winX + x0, winX + x1);
 }
 
 // --- input ---
