@@ -77,13 +77,16 @@ int grScreenFlags(int width, int height) {
 // fills a run of TILE pixels instead of touching a new cache line per pixel.
 enum { TILE = 16 };
 
-void grTurnCopy(int mode, const uint16_t* src, int W, int H, int srcPitch, uint16_t* dst) {
+void grTurnCopy(int mode, const uint16_t* src, int W, int H, int srcPitch, uint16_t* dst, int rowFrom, int rowTo) {
     const int sp = srcPitch / 2;  // source pitch in pixels
+    // Source rows [r0, r1): every write below is placed by its source row and
+    // column, so a band of rows lands where it would in a whole copy.
+    const int r0 = rowFrom < 0 ? 0 : rowFrom, r1 = rowTo < 0 || rowTo > H ? H : rowTo;
     switch (mode) {
     case 1: {
         // (x, y) -> screen (y, W-1-x): memory row x, column y.
-        for (int y0 = 0; y0 < H; y0 += TILE) {
-            int ny = H - y0 < TILE ? H - y0 : TILE;
+        for (int y0 = r0; y0 < r1; y0 += TILE) {
+            int ny = r1 - y0 < TILE ? r1 - y0 : TILE;
             for (int x = 0; x < W; x++) {
                 uint16_t* d = dst + (size_t)x * H + y0;
                 const uint16_t* s = src + (size_t)y0 * sp + x;
@@ -94,8 +97,8 @@ void grTurnCopy(int mode, const uint16_t* src, int W, int H, int srcPitch, uint1
     }
     case 2: {
         // (x, y) -> screen (H-1-y, x): memory row W-1-x, column H-1-y.
-        for (int y0 = 0; y0 < H; y0 += TILE) {
-            int ny = H - y0 < TILE ? H - y0 : TILE;
+        for (int y0 = r0; y0 < r1; y0 += TILE) {
+            int ny = r1 - y0 < TILE ? r1 - y0 : TILE;
             for (int x = 0; x < W; x++) {
                 uint16_t* d = dst + (size_t)(W - 1 - x) * H + (H - 1 - y0);
                 const uint16_t* s = src + (size_t)y0 * sp + x;
@@ -108,7 +111,7 @@ void grTurnCopy(int mode, const uint16_t* src, int W, int H, int srcPitch, uint1
         // Each pixel twice in a 32-bit word, on two rows: screen rows 2y, 2y+1
         // are memory rows 2H-1-2y and 2H-2-2y.
         const int dw = 2 * W;
-        for (int y = 0; y < H; y++) {
+        for (int y = r0; y < r1; y++) {
             const uint16_t* s = src + (size_t)y * sp;
             uint32_t* d0 = (uint32_t*)(dst + (size_t)(2 * H - 1 - 2 * y) * dw);
             uint32_t* d1 = (uint32_t*)(dst + (size_t)(2 * H - 2 - 2 * y) * dw);
@@ -123,8 +126,8 @@ void grTurnCopy(int mode, const uint16_t* src, int W, int H, int srcPitch, uint1
         // mode 5: (x, y) -> block at screen (2(H-1-y), 2x): memory rows
         // 2W-1-2x and 2W-2-2x, columns from the right.
         const int dw = 2 * H;
-        for (int y0 = 0; y0 < H; y0 += TILE) {
-            int ny = H - y0 < TILE ? H - y0 : TILE;
+        for (int y0 = r0; y0 < r1; y0 += TILE) {
+            int ny = r1 - y0 < TILE ? r1 - y0 : TILE;
             for (int x = 0; x < W; x++) {
                 const uint16_t* s = src + (size_t)y0 * sp + x;
                 int row = mode == 4 ? 2 * x : 2 * W - 2 - 2 * x;
@@ -231,6 +234,16 @@ void grPlaceWindow(int flags) {
     hostWindowMove((hostScreenWidth() - presentW) / 2, (hostScreenHeight() - presentH) / 2, presentW, presentH);
 }
 
+bool grChangedRows(const uint16_t* was, const uint16_t* now, int rows, size_t rowPx, int* top, int* bottom) {
+    auto same = [&](int y) { return !std::memcmp(was + (size_t)y * rowPx, now + (size_t)y * rowPx, rowPx * 2); };
+    int t = 0, b = rows;
+    while (t < b && same(t)) t++;
+    if (t == b) return false;
+    while (same(b - 1)) b--;
+    *top = t, *bottom = b;
+    return true;
+}
+
 void grFlip() {
     grSprite* b = backBuffer;
     if (!b || !backSurface || !b->pixels) return;
@@ -247,12 +260,18 @@ void grFlip() {
         int key[7] = {copyMode, presentW, presentH, x, y, w, h};
         const uint16_t* px = (const uint16_t*)b->pixels;
         size_t n = (size_t)b->height * b->pitch / 2;
-        if (turnedFrom.size() == n && !std::memcmp(key, turnedKey, sizeof key) &&
-            !std::memcmp(turnedFrom.data(), px, n * 2))
-            return;
-        turnedFrom.assign(px, px + n);
+        // Otherwise only the band of rows that changed (the hero's corner of
+        // an idle menu) is turned again; the rest of the turned copy stands.
+        const size_t rowPx = (size_t)b->pitch / 2;
+        int top = 0, bottom = b->height;
+        if (turnedFrom.size() == n && !std::memcmp(key, turnedKey, sizeof key)) {
+            if (!grChangedRows(turnedFrom.data(), px, b->height, rowPx, &top, &bottom)) return;
+            std::memcpy(&turnedFrom[top * rowPx], px + top * rowPx, (size_t)(bottom - top) * rowPx * 2);
+        } else {
+            turnedFrom.assign(px, px + n);
+        }
         std::memcpy(turnedKey, key, sizeof key);
-        grTurnCopy(copyMode, (const uint16_t*)b->pixels, b->width, b->height, b->pitch, turnPixels);
+        grTurnCopy(copyMode, (const uint16_t*)b->pixels, b->width, b->height, b->pitch, turnPixels, top, bottom);
         int sw, sh;
         grTurnSurfaceSize(copyMode, b->width, b->height, &sw, &sh);
         if (copyMode <= 2) {

@@ -1,6 +1,7 @@
 // The 320 x 240 RGB565 back buffer and its presentation in the host window:
 // straight, turned a quarter either way, doubled, or doubled and turned.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // Orientation flags ("FlagScreen" in game.ini).
@@ -39,8 +40,14 @@ int grChooseCopyMode(int flags, int screenW, int screenH);
 // Turn-surface size for a copy mode and back-buffer size; 0 x 0 for mode 0.
 void grTurnSurfaceSize(int mode, int w, int h, int* sw, int* sh);
 // Fills a bottom-up turn surface (memory row r = screen row height-1-r, rows
-// packed) from a back buffer of w x h with the given pitch in bytes.
-void grTurnCopy(int mode, const uint16_t* src, int w, int h, int srcPitch, uint16_t* dst);
+// packed) from a back buffer of w x h with the given pitch in bytes; only
+// from back-buffer rows [rowFrom, rowTo) when given (the rest is left as it is).
+void grTurnCopy(int mode, const uint16_t* src, int w, int h, int srcPitch, uint16_t* dst, int rowFrom = 0,
+                int rowTo = -1);
+
+// The band [*top, *bottom) of rows (rowPx pixels each) in which two pictures
+// differ; false when they are the same.
+bool grChangedRows(const uint16_t* was, const uint16_t* now, int rows, size_t rowPx, int* top, int* bottom);
 
 // Writes the back buffer as an 8-bit RGB PNG. Returns 0 on success.
 int grSaveShot(const char* path);

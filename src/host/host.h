@@ -130,6 +130,7 @@ typedef void (*hostWaveDone)(void* user);
 bool hostWaveOpen(int rate, int channels, int bits, hostWaveDone done, void* user);
 void hostWaveQueue(const int16_t* samples, int count);  // copies the samples
 void hostWaveClose();
+bool hostWaveHeard();  // false in a headless run without --record-audio
 
 // --- replay scripts ---
 // "shot FILE.png" and "dump FILE" are carried out by the subsystems that own the

@@ -113,6 +113,8 @@ static void writeRecording() {
     recording.clear();
 }
 
+bool hostWaveHeard() { return !hostGetOptions().headless || hostGetOptions().recordAudio != nullptr; }
+
 void hostWaveClose() {
     if (!open) return;
     if (device) {

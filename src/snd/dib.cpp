@@ -16,7 +16,7 @@ dibChannel dibChannels[DIB_CHANNELS];
 
 namespace {
 
-const dibDevice hostDevice = {hostWaveOpen, hostWaveQueue, hostWaveClose};
+const dibDevice hostDevice = {hostWaveOpen, hostWaveQueue, hostWaveClose, hostWaveHeard};
 const dibDevice* device = &hostDevice;
 
 bool deviceOpen = false;        // guarded by dibLock
@@ -56,6 +56,8 @@ std::recursive_mutex& dibLock() {
 }
 
 void dibSetDevice(const dibDevice* d) { device = d ? d : &hostDevice; }
+
+int dibHeard() { return !device->heard || device->heard() ? 1 : 0; }
 
 int dibInit(int channels, int rate) {
     {

@@ -86,5 +86,12 @@ struct dibDevice {
     bool (*open)(int rate, int channels, int bits, void (*done)(void* user), void* user);
     void (*queue)(const int16_t* samples, int count);
     void (*close)();
+    // Whether anyone hears what is queued (null: yes). A headless run that does
+    // not record plays to nobody.
+    bool (*heard)() = nullptr;
 };
 void dibSetDevice(const dibDevice* device);
+// 1 when the device's output is heard or kept, 0 when it is thrown away: then
+// music need not be decoded into its ring (the mixer still runs, so what
+// plays and when it ends stay the same).
+int dibHeard();

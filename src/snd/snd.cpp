@@ -84,7 +84,7 @@ void applyVolume(sndEntry* e, float v) {
 void fillRing(sndSample* s) {
     s->streamed = 0;
     s->stream->rewind();
-    s->stream->read(dibChannelData(s->channel), SND_RING, 0);
+    if (dibHeard()) s->stream->read(dibChannelData(s->channel), SND_RING, 0);
 }
 
 // A playable entry for a file: a WAV file plays from memory, a short Ogg effect
@@ -458,6 +458,7 @@ void sndMusicStop() {
 
 void sndService() {
     Lock lock(dibLock());
+    const bool heard = dibHeard() != 0;
     for (int i = 0; i < libCount; ++i) {
         sndSample* s = lib[i] ? asSample(lib[i]) : nullptr;
         if (!s || !(s->flags & SND_QUANT) || !s->stream) continue;
@@ -470,7 +471,10 @@ void sndService() {
         uint32_t o = s->streamed % SND_RING;
         uint32_t n = ((uint32_t)pos + SND_RING - o) % SND_RING;
         int loop = (s->flags & SND_LOOP) != 0;
-        if (n) ringWrite(s, o, n, loop);
+        // Decoding is most of what music costs; where nobody hears it (a
+        // replay that does not record) the ring is left as it is. The count
+        // goes on all the same, so a track still ends when it would.
+        if (n && heard) ringWrite(s, o, n, loop);
         s->streamed += n;
         // A track that does not loop plays out what its ring still holds.
         if (!loop && s->streamed >= s->stream->length) sndStop(s);

@@ -65,6 +65,20 @@ TEST(Screen, TurnedAndDoubledPlacement) {
                             << "mode " << mode << " pixel " << x << "," << y;
             }
     }
+    // A band of changed rows turned on its own gives the same surface as
+    // turning the whole changed picture.
+    for (int mode = 1; mode <= 5; mode++) {
+        int sw, sh;
+        grTurnSurfaceSize(mode, W, H, &sw, &sh);
+        std::vector<uint16_t> whole((size_t)sw * sh, 0), band((size_t)sw * sh, 0);
+        grTurnCopy(mode, src.data(), W, H, W * 2, band.data());
+        std::vector<uint16_t> changed = src;
+        for (int y = 37; y < 61; y++)
+            for (int x = 0; x < W; x++) changed[(size_t)y * W + x] ^= 0x5A5A;
+        grTurnCopy(mode, changed.data(), W, H, W * 2, whole.data());
+        grTurnCopy(mode, changed.data(), W, H, W * 2, band.data(), 37, 61);
+        ASSERT_EQ(band, whole) << "mode " << mode;
+    }
     // The corners as a player sees them on a 240 x 320 screen.
     std::vector<uint16_t> surf(240 * 320);
     grTurnCopy(1, src.data(), W, H, W * 2, surf.data());
@@ -72,6 +86,23 @@ TEST(Screen, TurnedAndDoubledPlacement) {
     EXPECT_EQ(onScreen(surf, 240, 320, 0, 0), at(319, 0));    // top-right at top-left
     grTurnCopy(2, src.data(), W, H, W * 2, surf.data());
     EXPECT_EQ(onScreen(surf, 240, 320, 239, 0), at(0, 0));    // top-left at top-right
+}
+
+TEST(Screen, ChangedRowsBand) {
+    const int rows = 12, w = 5;
+    std::vector<uint16_t> a((size_t)rows * w, 7);
+    int top = -1, bottom = -1;
+    EXPECT_FALSE(grChangedRows(a.data(), a.data(), rows, w, &top, &bottom));
+    struct Case { std::vector<int> changed; int top, bottom; } cases[] = {
+        {{0}, 0, 1}, {{11}, 11, 12}, {{4}, 4, 5}, {{2, 9}, 2, 10}, {{0, 11}, 0, 12},
+    };
+    for (auto& c : cases) {
+        std::vector<uint16_t> b = a;
+        for (int r : c.changed) b[(size_t)r * w + (r % w)] = 8;  // one pixel somewhere in the row
+        ASSERT_TRUE(grChangedRows(a.data(), b.data(), rows, w, &top, &bottom));
+        EXPECT_EQ(top, c.top);
+        EXPECT_EQ(bottom, c.bottom);
+    }
 }
 
 struct Presented : ::testing::Test {

@@ -17,6 +17,12 @@ TEST_F(SndTest, HeadlessRunRecordsWhatTheMixerPlayed) {
     o.recordAudio = wavPath.c_str();
     hostSetOptions(o);
     dibSetDevice(nullptr);  // the host's device, not the test's
+    EXPECT_EQ(dibHeard(), 1);  // recorded: kept, so music is decoded
+    o.recordAudio = nullptr;
+    hostSetOptions(o);
+    EXPECT_EQ(dibHeard(), 0);  // headless and not recorded: nobody hears it
+    o.recordAudio = wavPath.c_str();
+    hostSetOptions(o);
     ASSERT_EQ(dibInit(1, 22050), 1);
     std::vector<uint8_t> wav = makeWav(std::vector<uint8_t>(2205, 200));
     int ch = dibLoadWAV(wav.data(), (int)wav.size());

@@ -10,6 +10,7 @@
 // host's audio thread would.
 struct FakeDevice {
     static bool openOk;
+    static bool deaf;  // nobody hears the output (a headless run that does not record)
     static int opens, closes;
     static std::vector<int16_t> queued;  // everything queued, in order
     static void done();                  // one finished buffer

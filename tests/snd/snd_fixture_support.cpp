@@ -32,7 +32,8 @@ void fakeClose() {
     FakeDevice::closes++;
     fakeDone = nullptr;
 }
-const dibDevice fake = {fakeOpen, fakeQueue, fakeClose};
+bool fakeHeard() { return !FakeDevice::deaf; }
+const dibDevice fake = {fakeOpen, fakeQueue, fakeClose, fakeHeard};
 
 void makeDirs(const std::string& path) {
     for (size_t i = 1; i < path.size(); ++i)
@@ -41,6 +42,7 @@ void makeDirs(const std::string& path) {
 }  // namespace
 
 bool FakeDevice::openOk = true;
+bool FakeDevice::deaf = false;
 int FakeDevice::opens, FakeDevice::closes;
 std::vector<int16_t> FakeDevice::queued;
 
@@ -75,6 +77,7 @@ void SndTest::SetUp() {
     errClose();
     iniFree();
     FakeDevice::openOk = true;
+    FakeDevice::deaf = false;
     FakeDevice::opens = FakeDevice::closes = 0;
     FakeDevice::queued.clear();
     dibSetDevice(&fake);

@@ -364,6 +364,34 @@ TEST_F(LibTest, ATrackThatDoesNotLoopPlaysOutItsRingThenStops) {
     EXPECT_EQ(sndFind(name), nullptr);
 }
 
+TEST_F(LibTest, UnheardMusicKeepsItsTimeWithoutBeingDecoded) {
+    // Where nobody hears the output the track is not decoded, but it plays for
+    // exactly as long: what the game sees of it (playing or not, where it is)
+    // must not depend on anyone listening.
+    const char* name = "data/snd/music32k.ogg";
+    std::vector<uint32_t> course[2];
+    for (int deaf = 0; deaf < 2; ++deaf) {
+        FakeDevice::deaf = deaf != 0;
+        sndEntry* e = sndPlay(name, SNDTYPE_MUSIC);
+        ASSERT_NE(e, nullptr);
+        sndSample* s = sample(e);
+        uint8_t* ring = (uint8_t*)dibChannelData(s->channel);
+        if (deaf) std::memset(ring, 0, SND_RING);
+        for (int b = 0; b < 1000 && IsPlay(e); ++b) {
+            FakeDevice::done();
+            course[deaf].push_back(s->streamed);
+        }
+        if (deaf) {
+            int decoded = 0;
+            for (uint32_t i = 0; i < SND_RING; ++i) decoded += ring[i] != 0;
+            EXPECT_EQ(decoded, 0) << "the ring was filled for nobody";
+        }
+        sndPlay(nullptr);
+    }
+    EXPECT_GE(course[0].size(), 216u);
+    EXPECT_EQ(course[0], course[1]);
+}
+
 TEST_F(LibTest, InactiveProgramNeitherMixesNorRefills) {
     sndMusic("data/snd/music32k.ogg");
     sndSample* m = sample(sndCurrentMusic());
