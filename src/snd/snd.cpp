@@ -460,8 +460,11 @@ void sndService() {
     Lock lock(dibLock());
     const bool heard = dibHeard() != 0;
     for (int i = 0; i < libCount; ++i) {
-        sndSample* s = lib[i] ? asSample(lib[i]) : nullptr;
-        if (!s || !(s->flags & SND_QUANT) || !s->stream) continue;
+        // Runs after every buffer the device plays: the flag check comes
+        // before the type check, which costs far more and is rarely needed.
+        if (!lib[i] || !(lib[i]->flags & SND_QUANT)) continue;
+        sndSample* s = asSample(lib[i]);
+        if (!s || !s->stream) continue;
         // Refill exactly the bytes the mixer has passed since the last call:
         // one buffer's worth (the step) while it plays, nothing while it is
         // muted, and never ahead of it when the step does not divide the ring.
