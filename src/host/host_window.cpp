@@ -145,8 +145,13 @@ bool hostWindowCreate(const char* className, const char* title, int x, int y, in
     // on the processor, and its shaders cost more to build than the whole
     // start-up and every frame more to show than to draw. Unless told
     // otherwise (the variable of the same name wins over this), SDL would
-    // create an OpenGL context just to choose between the two.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // create an OpenGL context just to choose between the two. Only drivers
+    // that have pixels of their own are told so: elsewhere (Wayland, the
+    // console) the window's pixels exist only through a renderer, and the
+    // hint would leave the window black.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (!std::strcmp(driver, "x11") || !std::strcmp(driver, "offscreen")))
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The game's own "no caption" style is the handheld's full screen, which the
     // emulated device screen already is; the desktop window goes full screen
     // only when the player asks for it (--fullscreen).
