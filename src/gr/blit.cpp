@@ -182,8 +182,8 @@ __attribute__((always_inline)) inline void alphaSpanRows(const grSprite* s, int 
 }
 
 #if defined(PX_AVX2)
-// The whole row loop compiled for AVX2, so the sixteen-pixel helpers inline
-// into it and their constants are set up once per sprite, not once per row.
+// The whole row loop compiled for AVX2, so that the sixteen-pixel helpers
+// inline into it instead of being called for every row.
 PX_TARGET_AVX2 void alphaSpanRowsAvx2(const grSprite* s, int frameRow, const Axis& ax, const Axis& ay,
                                       const pxAlpha& op) {
     alphaSpanRows<true>(s, frameRow, ax, ay, op);
