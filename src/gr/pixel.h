@@ -87,7 +87,7 @@ inline void pxRowScalar(uint16_t* __restrict d, const typename Src::T* __restric
 
 #if defined(__SSE2__)
 // Eight pixels at a time for the blends a frame is mostly made of. The
-// game's sprites are narrow (a leaf row is 25 pixels), and the compiler's own
+// game's sprites are narrow (a leaf row is 29 pixels), and the compiler's own
 // vectorised loop takes sixteen at a time and leaves the rest of such a row to
 // a slow one-pixel tail; here a row of 8 or more ends with one overlapping
 // group instead. The arithmetic is the same as above, lane for lane: 16-bit
