@@ -279,6 +279,10 @@ int grLoadSprite(grSprite* s) {
 
     uint8_t* buf = nullptr;
     int n = fileLoad(s->fileName, &buf);
+    // "file not found" only for a file that is not there: one that is there
+    // but damaged, too large or not a file was logged by name already, and a
+    // missing pack was told once for all its pictures.
+    bool notFound = (fileLastProblem() == FILE_MISSING || fileLastProblem() == FILE_FOUND) && !filePackMissing();
     if (n <= 0 || !buf) {
         // A sprite that had a size keeps it as a blank canvas.
         s->imageHeight = s->height;
@@ -295,6 +299,7 @@ int grLoadSprite(grSprite* s) {
         if (img->decode(buf, n) != 0) {
             // The data is there but not an image we can read: say which file.
             errPrint("grLoadSprite(): %s is damaged or of an unsupported kind, not loaded\n", s->fileName);
+            notFound = false;
             setSize(s, 0, 0);
         } else if (!takeImage(s, img)) {
             setSize(s, 0, 0);
@@ -303,7 +308,7 @@ int grLoadSprite(grSprite* s) {
     }
     if (s->alphaName[0]) loadAlpha(s);
     grBuildSpans(s);
-    if (s->width == 0) sysMessageBox(s->fileName, "file not found", 0);
+    if (s->width == 0 && notFound) sysMessageBox(s->fileName, "file not found", 0);
     s->clipLeft = s->clipTop = 0;
     s->clipRight = s->width;
     s->clipBottom = s->height;
