@@ -95,12 +95,10 @@ void profLoad(ProfileTable* t) {
     t->count = 0;
     t->current = -1;
     std::string bytes;
-    std::vector<int> sections;
-    if (savedRead(kFile, "players", &bytes) == SAVED_READ) {
-        std::string why;
-        sections = playerSections(bytes, &why);
-        if (!why.empty()) savedDamaged(kFile, bytes, why.c_str());
-    }
+    if (savedRead(kFile, "players", &bytes) != SAVED_READ) return;
+    std::string why;
+    std::vector<int> sections = playerSections(bytes, &why);
+    if (!why.empty()) savedDamaged(kFile, bytes, why.c_str());
     // What the table cannot hold is cut: at most 128 players.
     if (sections.size() > PROF_MAX) sections.resize(PROF_MAX);
     int count = (int)sections.size();

@@ -398,7 +398,7 @@ TEST_F(Malformed, SavedData) {
     put("data/big.ini", "[main]\r\nx=5\r\n" + std::string(FILE_MAX_INI, ';'));
     auto lines = logged([] { EXPECT_EQ(iniGetInt("data/big.ini", "main", "x"), 0); });
     ASSERT_EQ(lines.size(), 1u) << joined(lines);
-    EXPECT_NE(lines[0].find(path("data/big.ini") + " is " + std::to_string(FILE_MAX_INI + 14) +
+    EXPECT_NE(lines[0].find(path("data/big.ini") + " is " + std::to_string(FILE_MAX_INI + 13) +
                             " bytes, more than the 4 MiB the game reads from an INI file"),
               std::string::npos)
         << lines[0];

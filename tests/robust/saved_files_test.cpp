@@ -46,7 +46,7 @@ bool permissionsCanBeTried() {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-struct Run {
+struct Ran {
     int code = -1;     // exit status; -1 when it had to be killed
     std::string err;   // what it wrote to stderr
 };
@@ -97,9 +97,9 @@ protected:
     // Runs the program headless; as the unprivileged user "nobody" when asked
     // and the tests run as root (to whom permission bits mean nothing). A run
     // that does not end within a minute is killed: it was blocked.
-    Run run(const std::vector<std::string>& args, bool unprivileged = false,
+    Ran run(const std::vector<std::string>& args, bool unprivileged = false,
             const std::vector<std::string>& env = {}) const {
-        Run r;
+        Ran r;
         std::string errPath = path("stderr.txt");
         pid_t pid = fork();
         if (pid == 0) {
@@ -135,7 +135,7 @@ protected:
         r.err = read("stderr.txt");
         return r;
     }
-    Run steps(long n, bool unprivileged = false) const { return run({"--steps", std::to_string(n)}, unprivileged); }
+    Ran steps(long n, bool unprivileged = false) const { return run({"--steps", std::to_string(n)}, unprivileged); }
 };
 
 // The player sections of a profiles.ini, from "[0]" on.
@@ -222,17 +222,22 @@ TEST_F(SavedFiles, DamagedOrUnreadableFilesAreNeverReplacedByLess) {
             RecordProperty(std::string("skipped: ") + c.what, "cannot drop root privileges here");
             continue;
         }
-        for (const std::string& n : named(c.file)) {
-            std::remove(path(n).c_str());
-            rmdir(path(n).c_str());
-        }
+        for (const char* file : {"profiles.ini", "highscore.dat", "game.ini"})
+            for (const std::string& n : named(file)) {
+                std::remove(path(n).c_str());
+                rmdir(path(n).c_str());
+            }
         std::remove(path("gerr.log").c_str());
         put("profiles.ini", players);
         put("game.ini", settings);
         std::remove(path(c.file).c_str());
         if (c.make == BYTES) put(c.file, c.bytes);
-        if (c.make == FIFO) ASSERT_EQ(mkfifo(path(c.file).c_str(), 0644), 0);
-        if (c.make == FOLDER) ASSERT_EQ(mkdir(path(c.file).c_str(), 0755), 0);
+        if (c.make == FIFO) {
+            ASSERT_EQ(mkfifo(path(c.file).c_str(), 0644), 0);
+        }
+        if (c.make == FOLDER) {
+            ASSERT_EQ(mkdir(path(c.file).c_str(), 0755), 0);
+        }
         if (c.make == HUGE) {
             put(c.file, "");
             ASSERT_EQ(truncate(path(c.file).c_str(), 100 << 20), 0);  // sparse: no 100 MB written
@@ -240,7 +245,7 @@ TEST_F(SavedFiles, DamagedOrUnreadableFilesAreNeverReplacedByLess) {
         struct stat before;
         ASSERT_EQ(lstat(path(c.file).c_str(), &before), 0);
         if (c.unprivileged) chmod(path(c.file).c_str(), 0);
-        Run r = c.gameOver ? run({"--steps", "20000", "--autoplay", "0,0"}, c.unprivileged) : steps(5, c.unprivileged);
+        Ran r = c.gameOver ? run({"--steps", "20000", "--autoplay", "0,0"}, c.unprivileged) : steps(5, c.unprivileged);
         EXPECT_EQ(r.code, 0) << "killed when -1: blocked\n" << r.err;
         if (c.unprivileged) chmod(path(c.file).c_str(), 0644);
         std::string log = read("gerr.log");
@@ -308,7 +313,7 @@ TEST_F(SavedFiles, ReadOnlyProgramFolderSaysWhereFilesGo) {
     ASSERT_EQ(mkdir(home.c_str(), 0777), 0);
     chmod(home.c_str(), 0777);
     chmod(dir.c_str(), 0555);
-    Run r = run({"--steps", "2"}, true, {"XDG_DATA_HOME=" + home});
+    Ran r = run({"--steps", "2"}, true, {"XDG_DATA_HOME=" + home});
     chmod(dir.c_str(), 0777);
     EXPECT_EQ(r.code, 0) << r.err;
     std::string line = "the program folder " + dir + " cannot be written: the game keeps its settings, players and scores in " +
@@ -339,7 +344,7 @@ TEST_F(SavedFiles, MissingOrGarbledDataIsNamedOnce) {
     closedir(d);
 
     // No base.pk: one line and one box for the pack, not one per picture.
-    Run r = steps(20);
+    Ran r = steps(20);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(read("gerr.log").find("fileOpenPack(): " + path("data/base.pk") + ": file not found"), std::string::npos)
         << read("gerr.log");
