@@ -3,7 +3,7 @@
 // "game.ini" are in, what they held is never replaced by less. Unreadable
 // ones are left alone for the run, damaged ones are kept aside byte for byte
 // before the game takes what it can, and each case says so in one line.
-#include <gtest/gtest.h>
+#include "common/tmp_root.h"
 
 #include <algorithm>
 #include <chrono>
@@ -51,43 +51,23 @@ struct Ran {
     std::string err;   // what it wrote to stderr
 };
 
-class SavedFiles : public ::testing::Test {
+class SavedFiles : public TmpRoot {
 protected:
-    std::string dir;
-
     void SetUp() override {
-        char tmpl[] = "/tmp/canopy-saved-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        chmod(dir.c_str(), 0777);  // also for runs as an unprivileged user
+        TmpRoot::SetUp();
+        chmod(root.c_str(), 0777);  // also for runs as an unprivileged user
         ASSERT_EQ(symlink(CANOPY_TEST_DATA_DIR, path("data").c_str()), 0);
     }
     void TearDown() override {
-        chmod(dir.c_str(), 0777);
-        std::string cmd = "chmod -R u+rwX '" + dir + "' 2>/dev/null; rm -rf '" + dir + "'";
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
+        std::string cmd = "chmod -R u+rwX '" + root + "'";
+        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+        TmpRoot::TearDown();
     }
 
-    std::string path(const std::string& rel) const { return dir + "/" + rel; }
-    void put(const std::string& rel, const std::string& bytes) const {
-        std::ofstream f(path(rel), std::ios::binary | std::ios::trunc);
-        f << bytes;
-    }
-    std::string read(const std::string& rel) const {
-        std::ifstream f(path(rel), std::ios::binary);
-        if (!f) return "<missing>";
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
-    bool exists(const std::string& rel) const {
-        struct stat st;
-        return lstat(path(rel).c_str(), &st) == 0;
-    }
     // Names in the folder that start with prefix.
     std::vector<std::string> named(const std::string& prefix) const {
         std::vector<std::string> out;
-        DIR* d = opendir(dir.c_str());
+        DIR* d = opendir(root.c_str());
         while (dirent* e = d ? readdir(d) : nullptr)
             if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0) out.push_back(e->d_name);
         if (d) closedir(d);
@@ -111,8 +91,8 @@ protected:
                 (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
                 _exit(120);
             for (const std::string& e : env) putenv(strdup(e.c_str()));
-            if (chdir(dir.c_str()) != 0) _exit(121);
-            std::vector<std::string> all = {CANOPY_BUILD_DIR "/canopy", "--headless", "--root", dir};
+            if (chdir(root.c_str()) != 0) _exit(121);
+            std::vector<std::string> all = {CANOPY_BUILD_DIR "/canopy", "--headless", "--root", root};
             all.insert(all.end(), args.begin(), args.end());
             std::vector<char*> argv;
             for (std::string& a : all) argv.push_back(&a[0]);
@@ -312,11 +292,11 @@ TEST_F(SavedFiles, ReadOnlyProgramFolderSaysWhereFilesGo) {
     std::string home = path("home");
     ASSERT_EQ(mkdir(home.c_str(), 0777), 0);
     chmod(home.c_str(), 0777);
-    chmod(dir.c_str(), 0555);
+    chmod(root.c_str(), 0555);
     Ran r = run({"--steps", "2"}, true, {"XDG_DATA_HOME=" + home});
-    chmod(dir.c_str(), 0777);
+    chmod(root.c_str(), 0777);
     EXPECT_EQ(r.code, 0) << r.err;
-    std::string line = "the program folder " + dir + " cannot be written: the game keeps its settings, players and scores in " +
+    std::string line = "the program folder " + root + " cannot be written: the game keeps its settings, players and scores in " +
                        home + "/canopy instead";
     EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
     std::ifstream f(home + "/canopy/gerr.log");
