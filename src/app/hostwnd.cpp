@@ -250,7 +250,6 @@ static void checkSettingsFile() {
 }
 
 static int run() {
-    savedStart();
     checkSettingsFile();
     int sw = hostScreenWidth(), sh = hostScreenHeight();
     wndReadSettings(&settings, sw, sh);
@@ -258,6 +257,9 @@ static int run() {
         hostWindowRaiseOther(settings.name, settings.name);
         return 0;
     }
+    // Only the one running copy clears leftovers: a second start would take
+    // the first one's save from under it.
+    savedStart();
     active = 1;
     keyHistoryClear();
     boardKeysReset();

@@ -222,16 +222,14 @@ int fileLoad(const char* name, void** data) {
         return n;
     }
     *data = nullptr;
-    if (found) {
-        // The pack's entry was there but could not be used (and was logged):
-        // a loose file of the same name is not looked for.
-        lastProblem = FILE_DAMAGED;
-        if (traceFn) traceFn(name, 1);
-        return 0;
-    }
     FILE* f = openPath(name, 1);
     if (traceFn) traceFn(name, f != nullptr);
-    if (!f) return 0;
+    if (!f) {
+        // A pack entry that was there but could not be used was logged by
+        // name; whoever asked must not go on to call it missing.
+        if (found && lastProblem == FILE_MISSING) lastProblem = FILE_DAMAGED;
+        return 0;
+    }
     long len = fileSize(f);
     size_t nameLen = std::strlen(name);
     bool ini = nameLen >= 4 && strcasecmp(name + nameLen - 4, ".ini") == 0;
