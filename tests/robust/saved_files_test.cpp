@@ -242,17 +242,19 @@ TEST_F(SavedFiles, DamagedOrUnreadableFilesAreNeverReplacedByLess) {
         std::vector<std::string> copies = named(std::string(c.file) + ".damaged-");
         switch (c.outcome) {
         case KEPT:
-            ASSERT_EQ(copies.size(), 1u);
-            EXPECT_EQ(read(copies[0]), c.bytes) << "the copy holds the original bytes";
-            EXPECT_NE(log.find(path(copies[0])), std::string::npos) << "the line names the copy\n" << log;
+            EXPECT_EQ(copies.size(), 1u);
+            for (const std::string& copy : copies) {
+                EXPECT_EQ(read(copy), c.bytes) << "the copy holds the original bytes";
+                EXPECT_NE(log.find(path(copy)), std::string::npos) << "the line names the copy\n" << log;
+            }
             if (std::string(c.file) == "profiles.ini") {
                 EXPECT_EQ(playersOf(read(c.file)), c.players) << "the next save holds every player there was";
             }
             break;
         case UNTOUCHED: {
             EXPECT_TRUE(copies.empty());
-            struct stat after;
-            ASSERT_EQ(lstat(path(c.file).c_str(), &after), 0);
+            struct stat after = {};
+            EXPECT_EQ(lstat(path(c.file).c_str(), &after), 0);
             EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
             EXPECT_EQ(after.st_size, before.st_size);
             EXPECT_EQ(after.st_mtime, before.st_mtime);
