@@ -136,7 +136,7 @@ int fileOpenRegular(const char* path, int flags, int* problem, char* why, int wh
         }
         return -1;
     }
-    struct stat st;
+    struct stat st = {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         *problem = FILE_NOT_REGULAR;
         std::snprintf(why, (size_t)whySize, "is %s", kindOf(st.st_mode));
@@ -236,7 +236,7 @@ int fileLoad(const char* name, void** data) {
     long cap = ini ? FILE_MAX_INI : FILE_MAX_DISK;
     if (len > cap) {
         errPrint("fileLoad(): %s is %ld bytes, more than the %ld MiB the game reads from %s file: not read\n",
-                 filePath(name), len, cap >> 20, ini ? "an INI" : "a data");
+                 filePath(name), len, (cap + 1) >> 20, ini ? "an INI" : "a data");
         lastProblem = FILE_TOO_LARGE;
         fileClose(f);
         return 0;
