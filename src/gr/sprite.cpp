@@ -279,9 +279,9 @@ int grLoadSprite(grSprite* s) {
 
     uint8_t* buf = nullptr;
     int n = fileLoad(s->fileName, &buf);
-    // "file not found" only for a file that is not there: one that is there
-    // but damaged, too large or not a file was logged by name already, and a
-    // missing pack was told once for all its pictures.
+    // No "file not found" for a pack entry that is there but will not
+    // inflate, or a file too large or not a file: each was logged by name.
+    // A missing pack was told once for all its pictures.
     bool notFound = (fileLastProblem() == FILE_MISSING || fileLastProblem() == FILE_FOUND) && !filePackMissing();
     if (n <= 0 || !buf) {
         // A sprite that had a size keeps it as a blank canvas.
@@ -299,7 +299,6 @@ int grLoadSprite(grSprite* s) {
         if (img->decode(buf, n) != 0) {
             // The data is there but not an image we can read: say which file.
             errPrint("grLoadSprite(): %s is damaged or of an unsupported kind, not loaded\n", s->fileName);
-            notFound = false;
             setSize(s, 0, 0);
         } else if (!takeImage(s, img)) {
             setSize(s, 0, 0);

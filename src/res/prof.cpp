@@ -49,40 +49,37 @@ static int playerSection(const char* name) {
     return std::atoi(name);
 }
 
-// The player sections of the file in ascending order; sets *why when the file
-// is not one the game would write: text the store cannot read, a num_user that
-// disagrees with the sections there, more players than the table holds,
-// sections the game does not know or the same section twice.
+// The player sections to load, in ascending order; sets *why when the file
+// is not one the game would write. While [main] can be read, they are those
+// below num_user (the game's own saves may leave sections of deleted players
+// after them, never read); a num_user above what is there means the file was
+// cut short or edited. When [main] is damaged, every player section counts.
 static std::vector<int> playerSections(const std::string& bytes, std::string* why) {
     std::vector<int> found;
     if (const char* bad = iniCheckText(bytes.data(), (int)bytes.size())) *why = bad;
     std::vector<char> names(bytes.size() + 2);
     iniSections(kFile, names.data(), (int)names.size());
-    std::string foreign;
     for (const char* sec = names.data(); *sec; sec += std::strlen(sec) + 1) {
         int k = playerSection(sec);
         if (k >= 0) found.push_back(k);
-        else if (strCompareNoCase(sec, "main") != 0 && foreign.empty()) foreign = sec;
     }
     std::sort(found.begin(), found.end());
-    bool twice = std::adjacent_find(found.begin(), found.end()) != found.end();
     found.erase(std::unique(found.begin(), found.end()), found.end());
     if (!why->empty()) return found;
     const char* said = iniGetString(kFile, "main", "num_user");
-    int count = iniGetInt(kFile, "main", "num_user");
-    bool isNumber = *said && std::strspn(said, "0123456789 \t") == std::strlen(said);
-    bool matches = isNumber && count == (int)found.size() && (found.empty() || found.back() == count - 1);
-    if (twice) {
-        *why = "a player section appears twice";
-    } else if (!matches && (!found.empty() || (isNumber && count > 0))) {
-        *why = std::string("num_user says ") + (*said ? said : "nothing") + " but " + std::to_string(found.size()) +
-               " player sections are there";
-    } else if (found.size() > PROF_MAX) {
-        *why = "it holds more than " + std::to_string((int)PROF_MAX) + " players";
-    } else if (!foreign.empty()) {
-        *why = "it holds a section the game does not know, [" + foreign + "]";
+    if (!*said || std::strspn(said, "0123456789 \t") != std::strlen(said)) {
+        if (!found.empty()) *why = std::string("num_user says '") + said + "', not a number of players";
+        return found;
     }
-    return found;
+    int count = iniGetInt(kFile, "main", "num_user");
+    std::vector<int> wanted;
+    for (int k : found)
+        if (k < count) wanted.push_back(k);
+    if ((int)wanted.size() < count)
+        *why = std::string("num_user says ") + said + " but " + std::to_string(wanted.size()) + " player sections are there";
+    else if (count > PROF_MAX)
+        *why = "it holds more than " + std::to_string((int)PROF_MAX) + " players";
+    return wanted;
 }
 
 // Loads every player whose section is there: a file cut short, damaged in

@@ -14,7 +14,9 @@
 #include "snd/dib.h"
 #include "snd/snd.h"
 
+#include <glob.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -350,19 +352,33 @@ TEST_F(Malformed, SavedData) {
     for (int i = 0; i < 129; ++i)
         many += "[" + std::to_string(i) + "]\r\nname=" + std::string(40, (char)('a' + i % 26)) + "\r\ndata00=" +
                 std::string(400, '9') + "||\r\n";
-    struct ProfCase { const char* what; std::string text; int count, current; } profCases[] = {
-        {"129 players, long names and texts", many, PROF_MAX, -1},
-        {"negative count", "[main]\r\nnum_user=-3\r\ncurrent_user=-2\r\n", 0, 0},
+    struct ProfCase { const char* what; std::string text; int count, current; bool keptAside; } profCases[] = {
+        {"129 players, long names and texts", many, PROF_MAX, -1, true},
+        {"negative count", "[main]\r\nnum_user=-3\r\ncurrent_user=-2\r\n", 0, 0, false},
         // No player is invented for what num_user claims: the default one only.
-        {"count beyond any integer", "[main]\r\nnum_user=99999999999999\r\ncurrent_user=2\r\n", 0, 0},
+        {"count beyond any integer", "[main]\r\nnum_user=99999999999999\r\ncurrent_user=2\r\n", 0, 0, true},
+        // The game's own saves may leave a deleted player's section behind.
+        {"a section after num_user", "[main]\r\nnum_user=1\r\ncurrent_user=0\r\n[0]\r\nname=a\r\n[1]\r\nname=b\r\n", 1,
+         0, false},
+    };
+    // Removes the copies kept aside; returns how many there were.
+    auto takeCopies = [&] {
+        glob_t g;
+        size_t n = glob(path("profiles.ini.damaged-*").c_str(), 0, nullptr, &g) == 0 ? g.gl_pathc : 0;
+        for (size_t i = 0; i < n; ++i) unlink(g.gl_pathv[i]);
+        globfree(&g);
+        return n;
     };
     for (const ProfCase& c : profCases) {
         SCOPED_TRACE(c.what);
         iniFree();
+        savedForget();
+        takeCopies();
         put("profiles.ini", c.text);
         profLoad(t.get());
         EXPECT_EQ(t->count, c.count);
         EXPECT_EQ(t->current, c.current);
+        EXPECT_EQ(takeCopies(), c.keptAside ? 1u : 0u);
         for (int i = 0; i < t->count; ++i) {
             EXPECT_LE(std::strlen(t->records[i].name), 11u);
             EXPECT_LE(std::strlen(t->records[i].data[0][0]), 255u);
