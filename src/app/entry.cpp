@@ -2,6 +2,8 @@
 #include "app/autoplay.h"
 #include "app/hostwnd.h"
 #include "host/host.h"
+#include "host/script.h"
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,7 +74,7 @@ static int parseArgs(int argc, char** argv, hostOptions* o, AutoplayChoice* bot)
         } else if (!std::strcmp(a, "--script")) {
             if (!(o->script = value())) return missing(a);
         } else if (!std::strcmp(a, "--steps")) {
-            if (!parseInt(value(), 0, 1L << 30, &n)) {
+            if (!parseInt(value(), 0, HOST_SCRIPT_MAX_STEP, &n)) {
                 std::fprintf(stderr, "canopy: --steps wants a number of steps\n");
                 return 2;
             }
@@ -97,6 +99,13 @@ static int parseArgs(int argc, char** argv, hostOptions* o, AutoplayChoice* bot)
             std::fprintf(stderr, "canopy: unknown option %s\n%s", a, kUsage);
             return 2;
         }
+    }
+    // A folder, FIFO or device given as the script would run with no input
+    // (or wait for some): refused like any other wrong argument.
+    struct stat st;
+    if (o->script && stat(o->script, &st) == 0 && !S_ISREG(st.st_mode)) {
+        std::fprintf(stderr, "canopy: --script wants a file; %s is not a regular file\n", o->script);
+        return 2;
     }
     return -1;
 }

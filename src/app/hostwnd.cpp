@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
 
 #include "app/app.h"
 #include "app/mem.h"
@@ -15,6 +16,7 @@
 #include "gr/sprite.h"
 #include "host/host.h"
 #include "res/ini.h"
+#include "res/saved.h"
 #include "screens/menu.h"
 #include "snd/snd.h"
 #include "ui/wnd.h"
@@ -238,13 +240,26 @@ int wndProc(int msg, intptr_t a, intptr_t b) {
 }
 
 // --- the run ---
+// The settings file is written back key by key into the text it was read
+// from, so nothing of it is lost; but text the store cannot read is kept
+// aside all the same, so the player can see what it was.
+static void checkSettingsFile() {
+    std::string bytes;
+    if (savedRead(kIni, "settings", &bytes) != SAVED_READ) return;
+    if (const char* why = iniCheckText(bytes.data(), (int)bytes.size())) savedDamaged(kIni, bytes, why);
+}
+
 static int run() {
+    checkSettingsFile();
     int sw = hostScreenWidth(), sh = hostScreenHeight();
     wndReadSettings(&settings, sw, sh);
     if (hostWindowFind(settings.name, settings.name)) {
         hostWindowRaiseOther(settings.name, settings.name);
         return 0;
     }
+    // Only the one running copy clears leftovers: a second start would take
+    // the first one's save from under it.
+    savedStart();
     active = 1;
     keyHistoryClear();
     boardKeysReset();

@@ -18,6 +18,7 @@
 #include "res/file.h"
 #include "res/ini.h"
 #include "res/prof.h"
+#include "res/saved.h"
 #include "screens/screen.h"
 #include "screens/screens.h"
 #include "snd/snd.h"
@@ -114,6 +115,8 @@ void appInit() {
     sndMusic(SCREEN_MENU_MUSIC);
     appTrace("menu music");
     appProgress(1.0f);
+    // Saved files held back or kept aside as damaged: one box for all.
+    savedShowNotices();
     appTrace("start-up done");
 }
 
@@ -144,4 +147,5 @@ void appDone() {
     iniFree();
     fileClosePack("data/base.pk");
     appSetPresent(nullptr);
+    errPrintRepeats();
 }

@@ -7,9 +7,11 @@
 #include "chars/hiscore.h"
 
 #include <cstring>
+#include <string>
 
 #include "app/mem.h"
 #include "res/file.h"
+#include "res/saved.h"
 
 namespace {
 
@@ -67,14 +69,18 @@ int fromImage(const uint8_t* image) {
 void hiscoreClear() { std::memset(g_table, 0, sizeof g_table); }
 
 void hiscoreLoad() {
-    auto f = fileOpen(kFileName, 1);
-    if (!f) return;
+    std::string bytes;
+    // Missing or empty: a first start. Unreadable: the table stays as it is
+    // and the file is not written during this run.
+    if (savedRead(kFileName, "high scores", &bytes) != SAVED_READ || bytes.empty()) return;
+    if (bytes.size() != HISCORE_FILE_SIZE) {
+        std::string why = "it holds " + std::to_string(bytes.size()) + " of " + std::to_string(HISCORE_FILE_SIZE) + " bytes";
+        savedDamaged(kFileName, bytes, why.c_str());
+    }
     // Read over the current image, so a short file replaces only what it holds.
     uint8_t image[HISCORE_FILE_SIZE];
     toImage(image);
-    int n = (int)fileRead(f, image, HISCORE_FILE_SIZE);
-    fileClose(f);
-    if (n < HISCORE_FILE_SIZE) errPrint("hiscoreLoad(): %s holds %d of %d bytes\n", kFileName, n, HISCORE_FILE_SIZE);
+    std::memcpy(image, bytes.data(), bytes.size() < sizeof image ? bytes.size() : sizeof image);
     if (fromImage(image) > 0) errPrint("hiscoreLoad(): %s has names without terminator, cut to 11 characters\n", kFileName);
 }
 

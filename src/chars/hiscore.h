@@ -15,8 +15,9 @@ enum {
 #define HISCORE_DEFAULT_NAME "Player"
 
 // Reads "highscore.dat" from the program directory (never from a pack). A
-// missing file leaves the table as it is; a short one replaces only the part
-// it holds.
+// missing, empty or unreadable file leaves the table as it is; a short one
+// replaces only the part it holds. A file of any size but 960 bytes is kept
+// aside first as damaged (res/saved.h).
 void hiscoreLoad();
 // Writes the whole table to "highscore.dat", then reads it back.
 void hiscoreSave();

@@ -279,6 +279,10 @@ int grLoadSprite(grSprite* s) {
 
     uint8_t* buf = nullptr;
     int n = fileLoad(s->fileName, &buf);
+    // No "file not found" for a pack entry that is there but will not
+    // inflate, or a file too large or not a file: each was logged by name.
+    // A missing pack was told once for all its pictures.
+    bool notFound = (fileLastProblem() == FILE_MISSING || fileLastProblem() == FILE_FOUND) && !filePackMissing();
     if (n <= 0 || !buf) {
         // A sprite that had a size keeps it as a blank canvas.
         s->imageHeight = s->height;
@@ -303,7 +307,7 @@ int grLoadSprite(grSprite* s) {
     }
     if (s->alphaName[0]) loadAlpha(s);
     grBuildSpans(s);
-    if (s->width == 0) sysMessageBox(s->fileName, "file not found", 0);
+    if (s->width == 0 && notFound) sysMessageBox(s->fileName, "file not found", 0);
     s->clipLeft = s->clipTop = 0;
     s->clipRight = s->width;
     s->clipBottom = s->height;

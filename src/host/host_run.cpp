@@ -3,6 +3,7 @@
 #include "host/host.h"
 #include "host/host_internal.h"
 #include "host/script.h"
+#include <fstream>
 #include <algorithm>
 #include <cstdio>
 #include <deque>
@@ -126,21 +127,19 @@ void hostReplayChar(int ch) {
 static bool loadScript(std::vector<Timed>* out) {
     const char* path = hostGetOptions().script;
     if (!path) return true;
-    FILE* f = std::fopen(path, "rb");
+    // Read line by line as it is parsed: the parser's bounds then hold for
+    // the memory too, whatever the file's size.
+    std::ifstream f(path, std::ios::binary);
     if (!f) {
         std::fprintf(stderr, "canopy: cannot read the script %s\n", path);
         return false;
     }
-    std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    std::fclose(f);
     std::vector<std::string> names;
     for (auto& h : hooks) names.push_back(h.first);
     std::vector<hostScriptLine> lines;
     std::string err;
-    if (!hostScriptParse(text, names, &lines, &err)) {
+    long last = hostGetOptions().steps >= 0 ? hostGetOptions().steps : (long)HOST_SCRIPT_MAX_STEP;
+    if (!hostScriptParse(f, names, &lines, &err, last)) {
         std::fprintf(stderr, "canopy: %s: %s\n", path, err.c_str());
         return false;
     }

@@ -2,6 +2,7 @@
 #include "host/host.h"
 #include <SDL.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -31,26 +32,63 @@ static std::string trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
+// A whole decimal number that fits a long; false for anything else,
+// including a number too large (strtol would quietly saturate it).
 static bool parseInt(const std::string& s, long* v) {
     if (s.empty()) return false;
     char* end = nullptr;
+    errno = 0;
     long r = std::strtol(s.c_str(), &end, 10);
-    if (*end) return false;
+    if (*end || errno == ERANGE) return false;
     *v = r;
     return true;
 }
 
+// A token as it goes into a message: a line may hold 4 KiB of it.
+static std::string quoted(const std::string& s) {
+    const size_t kMax = 80;
+    return "'" + (s.size() <= kMax ? s : s.substr(0, kMax - 3) + "...") + "'";
+}
+
+// One line of at most HOST_SCRIPT_MAX_LINE characters without its line
+// break; false at the end of the input. A longer line is not read on: *tooLong.
+static bool readLine(std::istream& in, std::string* line, bool* tooLong) {
+    line->clear();
+    *tooLong = false;
+    std::streambuf* sb = in.rdbuf();
+    if (!sb) return false;
+    int c = sb->sbumpc();
+    if (c == std::char_traits<char>::eof()) return false;
+    while (c != std::char_traits<char>::eof() && c != '\n') {
+        if (line->size() >= (size_t)HOST_SCRIPT_MAX_LINE) {
+            *tooLong = true;
+            return true;
+        }
+        line->push_back((char)c);
+        c = sb->sbumpc();
+    }
+    return true;
+}
+
 bool hostScriptParse(const std::string& text, const std::vector<std::string>& hooks,
-                     std::vector<hostScriptLine>* out, std::string* error) {
+                     std::vector<hostScriptLine>* out, std::string* error, long maxStep) {
     std::istringstream in(text);
+    return hostScriptParse(in, hooks, out, error, maxStep);
+}
+
+bool hostScriptParse(std::istream& in, const std::vector<std::string>& hooks, std::vector<hostScriptLine>* out,
+                     std::string* error, long maxStep) {
     std::string raw;
     int lineNo = 0;
+    long events = 0;
     auto fail = [&](const std::string& why) {
         if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
         return false;
     };
-    while (std::getline(in, raw)) {
+    bool tooLong = false;
+    while (readLine(in, &raw, &tooLong)) {
         ++lineNo;
+        if (tooLong) return fail("longer than " + std::to_string((long)HOST_SCRIPT_MAX_LINE) + " characters");
         std::string s = trim(raw);
         if (s.empty() || s[0] == '#') continue;
         std::istringstream ls(s);
@@ -58,7 +96,9 @@ bool hostScriptParse(const std::string& text, const std::vector<std::string>& ho
         ls >> stepText >> cmd;
         hostScriptLine L;
         L.line = lineNo;
-        if (!parseInt(stepText, &L.step) || L.step < 0) return fail("'" + stepText + "' is not a step number");
+        if (stepText.find_first_not_of("0123456789") != std::string::npos || !parseInt(stepText, &L.step))
+            return fail(quoted(stepText) + " is not a step number");
+        if (L.step > maxStep) return fail("step " + quoted(stepText) + " is after the last step, " + std::to_string(maxStep));
         if (cmd.empty()) return fail("a command is missing after the step");
         L.command = cmd;
         std::string rest;
@@ -76,10 +116,10 @@ bool hostScriptParse(const std::string& text, const std::vector<std::string>& ho
             L.y = (int)y;
         } else if (cmd == "key") {
             L.key = hostScriptKey(L.arg);
-            if (!L.key) return fail("unknown key '" + L.arg + "'");
+            if (!L.key) return fail("unknown key " + quoted(L.arg));
         } else if (cmd == "pad") {
             L.key = hostScriptPadButton(L.arg);
-            if (L.key < 0) return fail("unknown pad button '" + L.arg + "'");
+            if (L.key < 0) return fail("unknown pad button " + quoted(L.arg));
         } else if (cmd == "type") {
             if (L.arg.empty()) return fail("type needs some text");
         } else if (cmd == "quit") {
@@ -89,8 +129,12 @@ bool hostScriptParse(const std::string& text, const std::vector<std::string>& ho
         } else if (cmd == "shot" || cmd == "dump") {
             return fail("'" + cmd + "' is not available: nothing in this build registered it");
         } else {
-            return fail("unknown command '" + cmd + "'");
+            return fail("unknown command " + quoted(cmd));
         }
+        // A press and its release, or one event per typed character.
+        events += cmd == "type" ? (long)L.arg.size() : 2;
+        if (events > HOST_SCRIPT_MAX_EVENTS)
+            return fail("more than " + std::to_string((long)HOST_SCRIPT_MAX_EVENTS) + " input events in one script");
         out->push_back(L);
     }
     // Events of one step keep their file order; steps run in time order.

@@ -1,5 +1,6 @@
 // Replay scripts: "<step> <command> <arguments>" lines, '#' comments.
 #pragma once
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,23 @@ struct hostScriptLine {
     int key = 0;          // key; pad: the SDL game-controller button
 };
 
-// Parses a script text. Commands other than the built-in ones must be in
-// `hooks`. On error returns false with "line N: ..." in *error.
+// What one script may hold, so that no script can take unbounded memory or
+// time: steps up to the run's --steps (or this, the largest --steps), lines of
+// this many characters, and this many input events (each typed character,
+// each press and each release is one).
+enum : long {
+    HOST_SCRIPT_MAX_STEP = 1L << 30,
+    HOST_SCRIPT_MAX_LINE = 4096,
+    HOST_SCRIPT_MAX_EVENTS = 250000
+};
+
+// Parses a script. Commands other than the built-in ones must be in `hooks`;
+// steps must lie in 0 .. maxStep. On error returns false with "line N: ..." in
+// *error, quoting at most 80 characters of a bad token.
+bool hostScriptParse(std::istream& in, const std::vector<std::string>& hooks, std::vector<hostScriptLine>* out,
+                     std::string* error, long maxStep = HOST_SCRIPT_MAX_STEP);
 bool hostScriptParse(const std::string& text, const std::vector<std::string>& hooks,
-                     std::vector<hostScriptLine>* out, std::string* error);
+                     std::vector<hostScriptLine>* out, std::string* error, long maxStep = HOST_SCRIPT_MAX_STEP);
 
 // A game-pad button by SDL's name (a b x y back start dpup dpdown dpleft
 // dpright leftshoulder ...); -1 when unknown.

@@ -1,5 +1,6 @@
 // Paths, stdio files, whole-file loads and atomic saves, and z-format inflation.
 #include "res/file.h"
+#include "res/saved.h"
 #include "app/mem.h"
 #include "host/host.h"
 #include <cerrno>
@@ -8,11 +9,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
-int filePackLoad(const char* name, void** data);  // pack.cpp
+int filePackLoad(const char* name, void** data, int* found);  // pack.cpp
 
 static char pathBuf[FILE_PATH_LEN];
 
@@ -49,6 +51,13 @@ static std::string userDataDir() {
     return std::string();
 }
 
+static bool writeDirMoved;
+
+int fileWriteDirMoved() {
+    fileWriteDir();
+    return writeDirMoved;
+}
+
 const char* fileWriteDir() {
     // Decided once per program folder and environment: the probe writes a file.
     static std::string key, dir;
@@ -61,6 +70,7 @@ const char* fileWriteDir() {
     if (k == key) return dir.c_str();
     key = k;
     dir = prog;
+    writeDirMoved = false;
     // A folder that does not exist holds no game either: nothing moves elsewhere.
     if (stat((prog.empty() ? "/" : prog.c_str()), &st) != 0) return dir.c_str();
     if (installed || !fileDirWritable(prog.c_str())) {
@@ -68,6 +78,7 @@ const char* fileWriteDir() {
         if (!user.empty()) {
             makeDirs(user);
             dir = user;
+            writeDirMoved = !installed;
         }
     }
     return dir.c_str();
@@ -93,11 +104,75 @@ static fileTraceFn traceFn = nullptr;
 
 void fileSetTrace(fileTraceFn fn) { traceFn = fn; }
 
+static int lastProblem;
+
+int fileLastProblem() { return lastProblem; }
+
+static const char* kindOf(mode_t m) {
+    if (S_ISDIR(m)) return "a folder";
+    if (S_ISFIFO(m)) return "a FIFO";
+    if (S_ISCHR(m) || S_ISBLK(m)) return "a device";
+    if (S_ISSOCK(m)) return "a socket";
+    return "not a regular file";
+}
+
+int fileOpenRegular(const char* path, int flags, int* problem, char* why, int whySize) {
+    *problem = FILE_MISSING;
+    if (whySize > 0) why[0] = 0;
+    if (!path || !*path) return -1;
+    // O_NONBLOCK: opening a FIFO for reading returns at once instead of
+    // waiting for a writer, and fstat then tells what it is.
+    int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        int e = errno;
+        if (e == ENOENT || e == ENOTDIR) {
+            std::snprintf(why, (size_t)whySize, "is missing");
+        } else if (e == EISDIR) {
+            *problem = FILE_NOT_REGULAR;
+            std::snprintf(why, (size_t)whySize, "is a folder");
+        } else {
+            *problem = FILE_UNREADABLE;
+            std::snprintf(why, (size_t)whySize, "cannot be opened (%s)", std::strerror(e));
+        }
+        return -1;
+    }
+    struct stat st = {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *problem = FILE_NOT_REGULAR;
+        std::snprintf(why, (size_t)whySize, "is %s", kindOf(st.st_mode));
+        close(fd);
+        return -1;
+    }
+    int fl = fcntl(fd, F_GETFL);
+    if (fl != -1) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    *problem = FILE_FOUND;
+    return fd;
+}
+
 static FILE* openPath(const char* name, int mode) {
+    lastProblem = FILE_MISSING;
     if (!name || !*name) return nullptr;
     const char* path = filePath(name);
     if (!*path) return nullptr;
-    return std::fopen(path, mode == 1 ? "rb" : mode == 2 ? "wb" : "r+b");
+    if (mode == 1 && savedHeld(name)) {
+        lastProblem = FILE_UNREADABLE;  // already told
+        return nullptr;
+    }
+    int flags = mode == 1 ? O_RDONLY : mode == 2 ? O_WRONLY | O_CREAT | O_TRUNC : O_RDWR;
+    char why[128];
+    int problem;
+    int fd = fileOpenRegular(path, flags, &problem, why, sizeof why);
+    if (fd < 0) {
+        // A missing file is an everyday answer its caller handles; the
+        // others are a mistake in the folder that nothing else will name.
+        if (problem == FILE_NOT_REGULAR) errPrint("fileOpen(): %s %s, not a file: not %s\n", path, why, mode == 1 ? "read" : "written");
+        lastProblem = problem;  // after the log line, whose own opening sets it too
+        return nullptr;
+    }
+    lastProblem = problem;
+    FILE* f = fdopen(fd, mode == 1 ? "rb" : mode == 2 ? "wb" : "r+b");
+    if (!f) close(fd);
+    return f;
 }
 
 FILE* fileOpen(const char* name, int mode) {
@@ -139,17 +214,34 @@ int fileLoad(const char* name, void** data) {
     if (!data) return 0;
     *data = nullptr;
     if (!name || !*name) return 0;
-    int n = filePackLoad(name, data);
+    int found = 0;
+    int n = filePackLoad(name, data, &found);
     if (n) {
+        lastProblem = FILE_FOUND;
         if (traceFn) traceFn(name, 1);
         return n;
     }
     *data = nullptr;
     FILE* f = openPath(name, 1);
     if (traceFn) traceFn(name, f != nullptr);
-    if (!f) return 0;
+    if (!f) {
+        // A pack entry that was there but could not be used was logged by
+        // name; whoever asked must not go on to call it missing.
+        if (found && lastProblem == FILE_MISSING) lastProblem = FILE_DAMAGED;
+        return 0;
+    }
     long len = fileSize(f);
-    if (len <= 0 || len > INT_MAX) {
+    size_t nameLen = std::strlen(name);
+    bool ini = nameLen >= 4 && strcasecmp(name + nameLen - 4, ".ini") == 0;
+    long cap = ini ? FILE_MAX_INI : FILE_MAX_DISK;
+    if (len > cap) {
+        errPrint("fileLoad(): %s is %ld bytes, more than the %ld MiB the game reads from %s file: not read\n",
+                 filePath(name), len, (cap + 1) >> 20, ini ? "an INI" : "a data");
+        lastProblem = FILE_TOO_LARGE;
+        fileClose(f);
+        return 0;
+    }
+    if (len <= 0) {
         fileClose(f);
         return 0;
     }
@@ -160,9 +252,10 @@ int fileLoad(const char* name, void** data) {
     }
     int got = fileRead(f, buf, (int)len);
     fileClose(f);
-    if (name[std::strlen(name) - 1] == 'z') {
-        int u = fileUnpack(buf, got, data);
+    if (name[nameLen - 1] == 'z') {
+        int u = fileUnpack(buf, got, data, filePath(name));
         memFree(buf);
+        if (!u) lastProblem = FILE_DAMAGED;
         return u;
     }
     *data = buf;
@@ -183,6 +276,7 @@ static std::string folderOf(const std::string& path) {
 // rename. A failure leaves the old file as it was and is logged with its cause.
 int fileSave(const char* name, const void* data, int n) {
     if (!name || !*name || n < 0 || (n > 0 && !data)) return 0;
+    if (savedHeld(name)) return 0;
     std::string path = filePath(name);
     if (path.empty()) {
         errPrint("fileSave(): path for %s is too long\n", name);
@@ -241,17 +335,19 @@ static long long zStatedSize(const uint8_t* p) {
     return neg ? -v : v;
 }
 
-int fileUnpack(const void* packed, int n, void** data) {
+int fileUnpack(const void* packed, int n, void** data, const char* what) {
     if (!data) return 0;
     *data = nullptr;
+    // "fileUnpack(): " alone, or "fileUnpack(): <what>: " naming the block.
+    std::string who = std::string("fileUnpack(): ") + (what ? what : "") + (what ? ": " : "");
     if (!packed || n < 16) {
-        errPrint("fileUnpack(): compressed block of %d bytes is too short\n", n);
+        errPrint("%scompressed block of %d bytes is too short\n", who.c_str(), n);
         return 0;
     }
     const uint8_t* src = (const uint8_t*)packed;
     long long u = zStatedSize(src + 8);
     if (u < 0 || u > FILE_MAX_UNPACKED) {
-        errPrint("fileUnpack(): bad uncompressed size '%.8s'\n", (const char*)src + 8);
+        errPrint("%sbad uncompressed size '%.8s'\n", who.c_str(), (const char*)src + 8);
         return 0;
     }
     // 256 bytes of slack beyond the stated size, as readers of these blocks expect.
@@ -261,7 +357,7 @@ int fileUnpack(const void* packed, int n, void** data) {
     int rc = uncompress(out, &outLen, src + 16, (uLong)(n - 16));
     if (rc != Z_OK || outLen != (uLongf)u || u == 0) {
         // Never hand out a block whose content was not fully produced.
-        if (u) errPrint("fileUnpack(): stream does not inflate to %lld bytes (zlib %d, got %lu)\n", u, rc, (unsigned long)outLen);
+        if (u) errPrint("%sstream does not inflate to %lld bytes (zlib %d, got %lu)\n", who.c_str(), u, rc, (unsigned long)outLen);
         memFree(out);
         return 0;
     }

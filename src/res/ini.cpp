@@ -108,6 +108,12 @@ const char* valueEnd(const char* v, const char* end) {
 
 bool nameOk(const char* s, size_t cap) { return s && std::strlen(s) < cap; }
 
+// Text editors put a UTF-8 byte-order mark before the first line; the file
+// reads as if it were not there (and is written back without it).
+const char kBom[] = "\xEF\xBB\xBF";
+
+bool startsWithBom(const char* p, int n) { return n >= 3 && std::memcmp(p, kBom, 3) == 0; }
+
 IniFile* load(const char* file, int slot) {
     IniFile& f = slots[slot];
     void* d = nullptr;
@@ -116,6 +122,16 @@ IniFile* load(const char* file, int slot) {
     f.data = (char*)d;
     f.cap = 0;  // possibly a pack's shared block: never written into
     if (!f.data) f.length = 0;
+    if (f.data && startsWithBom(f.data, f.length)) {
+        char* own = (char*)memAlloc((size_t)f.length);
+        if (own) {
+            std::memcpy(own, f.data + 3, (size_t)f.length - 3);
+            memFree(f.data);
+            f.data = own;
+            f.length -= 3;
+            f.cap = f.length + 3;
+        }
+    }
     std::strcpy(f.name, file);
     return &f;
 }
@@ -369,6 +385,16 @@ int iniEndBatch() {
     IniFile* f = cached(name);
     if (!f) return 0;
     return fileSave(f->name, f->data ? f->data : "", f->length);
+}
+
+const char* iniCheckText(const char* data, int n) {
+    if (!data || n <= 0) return nullptr;
+    Text t{data, data + n};
+    if (startsWithBom(data, n)) t.p += 3;
+    if (skipBlanks(t.p, t.end) == t.end) return nullptr;
+    if (std::memchr(t.p, 0, (size_t)(t.end - t.p))) return "it holds a zero byte";
+    if (!findSection(t, "main")) return "its [main] section is missing";
+    return nullptr;
 }
 
 void iniFree() {

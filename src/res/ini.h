@@ -31,5 +31,11 @@ const uint16_t* iniGetText(const char* file, const char* section, const char* ke
 void iniBeginBatch(const char* file, bool startEmpty);
 int iniEndBatch();
 
+// Whether a file's text is one the store fully understands, for the loaders
+// of saved files: null when it is, or is blank; else the reason, such as "it
+// holds a zero byte" or "its [main] section is missing". A UTF-8 byte-order
+// mark at the start is allowed, as everywhere in the store.
+const char* iniCheckText(const char* data, int n);
+
 // Drops both cached files.
 void iniFree();

@@ -4,12 +4,14 @@
 #include "res/packfmt.h"
 #include "app/mem.h"
 #include <cstring>
+#include <string>
 #include <vector>
 
 struct PackFile {
     char name[FILE_NAME_LEN];
     FILE* file;
     uint32_t length;
+    bool missing;  // missing, empty or not a file: nothing of it can load
 };
 
 struct PackEntry {
@@ -84,14 +86,26 @@ int fileOpenPack(const char* path) {
     std::memset(&pk, 0, sizeof pk);
     std::strcpy(pk.name, path);
     pk.file = fileOpen(path, 1);
-    if (!pk.file) return 1;
-    long len = fileSize(pk.file);
+    long len = pk.file ? fileSize(pk.file) : 0;
+    if (!pk.file || len == 0) {
+        // Every picture, font and text of the pack would now fail on its own;
+        // one line and one box say why instead. (A folder or FIFO in its
+        // place was logged by fileOpen.)
+        int problem = fileLastProblem();
+        const char* what = !pk.file && problem == FILE_MISSING ? "file not found"
+                           : !pk.file && problem == FILE_NOT_REGULAR ? "not a file"
+                           : !pk.file ? "cannot be read" : "empty file";
+        if (problem != FILE_NOT_REGULAR)
+            errPrint("fileOpenPack(): %s: %s, none of its pictures, fonts and texts can load\n", filePath(path), what);
+        pk.missing = true;
+        sysMessageBox(path, what, 0);
+        return 1;
+    }
     if (len > FILE_MAX_LENGTH) {
         errPrint("fileOpenPack(): %s is larger than 16 MiB, its entries are ignored\n", path);
         return 1;
     }
     pk.length = (uint32_t)len;
-    if (len == 0) return 1;
     std::string problem;
     bool full = false;
     packWalk(pk.file, pk.length, [&](const packDirEntry& e) {
@@ -136,6 +150,12 @@ int fileClosePack(const char* path) {
     return 1;
 }
 
+int filePackMissing() {
+    for (int i = 0; i < packCount; ++i)
+        if (packs[i].missing) return 1;
+    return 0;
+}
+
 int filePackRelease(const void* p) {
     const uint8_t* q = (const uint8_t*)p;
     for (int i = 0; i < entryCount; ++i) {
@@ -157,8 +177,16 @@ int filePackRelease(const void* p) {
     return 0;
 }
 
+static const char* packOf(const PackEntry& e) {
+    for (int i = 0; i < packCount; ++i)
+        if (packs[i].file == e.file) return packs[i].name;
+    return "its pack";
+}
+
 // First half of fileLoad: the entry of an equal name, shared or inflated.
-int filePackLoad(const char* name, void** data) {
+// *found = 1 when the entry is there but could not be used (logged).
+int filePackLoad(const char* name, void** data, int* found) {
+    *found = 0;
     int i = findEntry(name);
     if (i < 0) return 0;
     PackEntry& e = entries[i];
@@ -174,8 +202,9 @@ int filePackLoad(const char* name, void** data) {
         if (!buf) return 0;
         if (std::fseek(e.file, (long)e.offset, SEEK_SET) != 0 ||
             std::fread(buf, 1, e.length, e.file) != e.length) {
-            errPrint("fileLoad(): cannot read %s from its pack\n", e.name);
+            errPrint("fileLoad(): cannot read %s from %s\n", e.name, packOf(e));
             memFree(buf);
+            *found = 1;
             return 0;
         }
         e.data = buf;
@@ -184,8 +213,10 @@ int filePackLoad(const char* name, void** data) {
     size_t nl = std::strlen(e.name);
     if (nl && e.name[nl - 1] == 'z') {
         uint8_t* raw = e.data;
-        int n = fileUnpack(raw, (int)e.length, data);
+        std::string what = std::string("entry ") + e.name + " of " + packOf(e);
+        int n = fileUnpack(raw, (int)e.length, data, what.c_str());
         memFree(raw);  // one use less; freed once nobody else holds it
+        *found = n == 0;
         return n;
     }
     *data = e.data;

@@ -2,9 +2,15 @@
 #include "res/prof.h"
 #include "res/ini.h"
 #include "res/file.h"
+#include "res/saved.h"
+#include "app/util.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 ProfileTable profTable;
 
@@ -35,25 +41,72 @@ static float volumeFrom(float v) {
     return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v;
 }
 
+// A player's section name: a whole number written as the game writes it
+// ("0", "17"; no sign, no leading zero). -1 for any other name.
+static int playerSection(const char* name) {
+    size_t n = std::strlen(name);
+    if (n == 0 || n > 6 || std::strspn(name, "0123456789") != n || (name[0] == '0' && n > 1)) return -1;
+    return std::atoi(name);
+}
+
+// The player sections to load, in ascending order; sets *why when the file
+// is not one the game would write. While [main] can be read, they are those
+// below num_user (the game's own saves may leave sections of deleted players
+// after them, never read); a num_user above what is there means the file was
+// cut short or edited. When [main] is damaged, every player section counts.
+static std::vector<int> playerSections(const std::string& bytes, std::string* why) {
+    std::vector<int> found;
+    if (const char* bad = iniCheckText(bytes.data(), (int)bytes.size())) *why = bad;
+    std::vector<char> names(bytes.size() + 2);
+    iniSections(kFile, names.data(), (int)names.size());
+    for (const char* sec = names.data(); *sec; sec += std::strlen(sec) + 1) {
+        int k = playerSection(sec);
+        if (k >= 0) found.push_back(k);
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    if (!why->empty()) return found;
+    const char* said = iniGetString(kFile, "main", "num_user");
+    if (!*said || std::strspn(said, "0123456789 \t") != std::strlen(said)) {
+        if (!found.empty()) *why = std::string("num_user says '") + said + "', not a number of players";
+        return found;
+    }
+    int count = iniGetInt(kFile, "main", "num_user");
+    std::vector<int> wanted;
+    for (int k : found)
+        if (k < count) wanted.push_back(k);
+    if ((int)wanted.size() < count)
+        *why = std::string("num_user says ") + said + " but " + std::to_string(wanted.size()) + " player sections are there";
+    else if (count > PROF_MAX)
+        *why = "it holds more than " + std::to_string((int)PROF_MAX) + " players";
+    return wanted;
+}
+
+// Loads every player whose section is there: a file cut short, damaged in
+// its [main] section or edited by hand never invents a player, and never
+// loses one that can still be read. What the file says and the game would
+// not write is kept aside first (res/saved.h).
 void profLoad(ProfileTable* t) {
     if (!t) return;
     std::memset(t->records, 0, sizeof t->records);
     t->count = 0;
     t->current = -1;
-    FILE* f = fileOpen(kFile, 1);
-    if (!f) return;
-    fileClose(f);
-    int count = iniGetInt(kFile, "main", "num_user");
+    std::string bytes;
+    if (savedRead(kFile, "players", &bytes) != SAVED_READ) return;
+    std::string why;
+    std::vector<int> sections = playerSections(bytes, &why);
+    if (!why.empty()) savedDamaged(kFile, bytes, why.c_str());
     // What the table cannot hold is cut: at most 128 players.
-    if (count < 0) count = 0;
-    if (count > PROF_MAX) count = PROF_MAX;
+    if (sections.size() > PROF_MAX) sections.resize(PROF_MAX);
+    int count = (int)sections.size();
     t->count = count;
     int current = count ? iniGetInt(kFile, "main", "current_user") : -1;
-    t->current = (current >= -1 && current < count) ? current : -1;
+    auto at = std::find(sections.begin(), sections.end(), current);
+    t->current = at == sections.end() ? -1 : (int)(at - sections.begin());
     char sec[16], key[16];
     for (int i = 0; i < count; ++i) {
         Profile& p = t->records[i];
-        std::snprintf(sec, sizeof sec, "%d", i);
+        std::snprintf(sec, sizeof sec, "%d", sections[(size_t)i]);
         copyCut(p.name, sizeof p.name, iniGetString(kFile, sec, "name"));
         p.effectsVolume = volumeFrom(iniGetFloat(kFile, sec, "music_volume"));
         p.musicVolume = volumeFrom(iniGetFloat(kFile, sec, "sound_volume"));

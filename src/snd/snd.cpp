@@ -285,8 +285,10 @@ float sndGetVolume(int type) {
 int sndLoadLib(const char* path) {
     char* sections = (char*)memAlloc(32768);
     if (!sections) return 0;
-    int n = 0;
-    if (iniSections(path, sections, 32768) > 0) {
+    int n = 0, samples = 0;
+    int listed = iniSections(path, sections, 32768);
+    int problem = fileLastProblem();
+    if (listed > 0) {
         for (const char* sec = sections; *sec; sec += std::strlen(sec) + 1) {
             if (strCompareNoCase(sec, "main") == 0) continue;
             char name[256];
@@ -295,10 +297,16 @@ int sndLoadLib(const char* path) {
             char file[256];
             std::strncpy(file, iniGetString(path, name, "name"), 255);
             file[255] = 0;
+            samples += file[0] != 0;
             // Every section makes its own entry, even one a group made already.
             if (file[0] ? loadSample(path, name, file) : loadGroup(path, name, 0)) ++n;
         }
+    } else if (problem == FILE_MISSING) {
+        errPrint("sndLoadLib(): %s not found: the game runs without sound effects\n", path);
     }
+    // (A file that is there but cannot be read was logged when it was opened.)
+    if (samples == 0 && problem == FILE_FOUND)
+        errPrint("sndLoadLib(): %s names no sound files: the game runs without sound effects\n", path);
     memFree(sections);
     return n;
 }

@@ -22,7 +22,7 @@ TEST(Entry, CommandLine) {
     char tmpl[] = "/tmp/canopy-entry-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     std::string root = tmpl, out;
-    struct Case { std::string args; int code; const char* says; } cases[] = {
+    struct Case { std::string args; int code; std::string says; } cases[] = {
         {"--help", 0, "--screen WxH"},
         {"--version", 0, "canopy "},
         {"--headless --root " + root + " --steps 20", 0, ""},
@@ -33,6 +33,7 @@ TEST(Entry, CommandLine) {
         {"--root", 2, "--root wants a value"},
         {"--frobnicate", 2, "unknown option --frobnicate"},
         {"--headless --root " + root + " --script " + root + "/none.txt", 1, "cannot read the script"},
+        {"--headless --root " + root + " --script " + root, 2, root + " is not a regular file"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(runCanopy(c.args, &out), c.code) << c.args << "\n" << out;

@@ -12,6 +12,7 @@
 #include "host/host.h"
 #include "res/file.h"
 #include "res/ini.h"
+#include "res/saved.h"
 #include "app/mem.h"
 
 class TmpRoot : public ::testing::Test {
@@ -40,6 +41,7 @@ protected:
             while (fileClosePack(p)) {}
         iniFree();
         errClose();
+        savedForget();
     }
 
     std::string path(const std::string& rel) const { return root + "/" + rel; }

@@ -99,7 +99,7 @@ TEST(Script, ParsesLinesAndRefusesMistakes) {
     EXPECT_EQ(lines[3].y, -3);
     EXPECT_EQ(lines[4].arg, "hello world");
 
-    struct Bad { const char* text; const char* error; } bad[] = {
+    struct Bad { std::string text, error; } bad[] = {
         {"x tap 1 2", "line 1: 'x' is not a step number"},
         {"-1 quit", "line 1: '-1' is not a step number"},
         {"1", "line 1: a command is missing after the step"},
@@ -112,6 +112,13 @@ TEST(Script, ParsesLinesAndRefusesMistakes) {
         {"\n1 shot a.png", "line 2: 'shot' is not available: nothing in this build registered it"},
         {"1 dump", "line 1: 'dump' is not available: nothing in this build registered it"},
         {"1 jump", "line 1: unknown command 'jump'"},
+        // Numbers too large for a step are refused, not saturated or overflowed.
+        {"99999999999999999999 quit", "line 1: '99999999999999999999' is not a step number"},
+        {"9223372036854775807 type ab", "line 1: step '9223372036854775807' is after the last step, 1073741824"},
+        {"+5 quit", "line 1: '+5' is not a step number"},
+        // Over-long lines and tokens: refused at the bound, quoted cut.
+        {"1 type " + std::string(5000, 'a'), "line 1: longer than 4096 characters"},
+        {"1 key " + std::string(4000, 'k'), "line 1: unknown key '" + std::string(77, 'k') + "...'"},
     };
     for (const Bad& b : bad) {
         lines.clear();
@@ -119,6 +126,17 @@ TEST(Script, ParsesLinesAndRefusesMistakes) {
         EXPECT_FALSE(hostScriptParse(b.text, {}, &lines, &err)) << b.text;
         EXPECT_EQ(err, b.error);
     }
+    // The run's own last step bounds the script, and so does the count of
+    // events whatever the steps (a type line is one event per character).
+    lines.clear();
+    EXPECT_TRUE(hostScriptParse("10 quit\n", {}, &lines, &err, 10)) << err;
+    EXPECT_FALSE(hostScriptParse("11 quit\n", {}, &lines, &err, 10));
+    EXPECT_EQ(err, "line 1: step '11' is after the last step, 10");
+    std::string flood;
+    for (int i = 0; i < 63; ++i) flood += "1 type " + std::string(4000, 'a') + "\n";
+    lines.clear();
+    EXPECT_FALSE(hostScriptParse(flood, {}, &lines, &err));
+    EXPECT_EQ(err, "line 63: more than 250000 input events in one script");
     EXPECT_EQ(hostScriptKey("home"), VK_HOME);
     EXPECT_EQ(hostScriptKey("backspace"), VK_BACK);
     EXPECT_EQ(hostScriptKey("0"), 0);

@@ -310,6 +310,28 @@ TEST_F(Pack, LogStartsWithTheBannerOnFirstMessage) {
     EXPECT_EQ(l.substr(l.find('\n') + 1), std::string(4095, 'x'));
 }
 
+// A message that comes every step is written once, and counted at the end;
+// a flood of different ones stops at the cap with a last line saying so.
+TEST_F(Pack, LogStaysBounded) {
+    for (int i = 0; i < 5000; ++i) {
+        errPrint("Error sound format - %s\n", i % 2 ? "click" : "fall");
+        if (i == 10) errPrint("once\n");
+    }
+    errPrintRepeats();
+    std::string l = log();
+    EXPECT_EQ(l.substr(l.find('\n') + 1),
+              "Error sound format - fall\nError sound format - click\nonce\n"
+              "(came 2500 times in all: Error sound format - fall)\n"
+              "(came 2500 times in all: Error sound format - click)\n");
+    errClose();
+    std::string line(200, 'x');
+    for (int i = 0; i < 20000; ++i) errPrint("%d %s\n", i, line.c_str());  // 4 MB of different lines
+    l = log();
+    EXPECT_LE(l.size(), (size_t)ERR_LOG_MAX + 100);
+    EXPECT_GT(l.size(), (size_t)ERR_LOG_MAX - 300);
+    EXPECT_EQ(l.substr(l.rfind('\n', l.size() - 2) + 1), "gerr.log: 1 MiB reached, later messages of this run are dropped\n");
+}
+
 TEST_F(Pack, FolderPacksAreReadBackByTheGame) {
     std::string layout = "[main]\r\nx=1\r\n";
     put("src/data/ini/first.ini", layout);

@@ -181,7 +181,7 @@ TEST_F(Prof, OutOfRangeValuesAreCut) {
                        "\r\nmusic_volume=7\r\nsound_volume=-1\r\n";
     put("profiles.ini", text);
     profLoad(t.get());
-    EXPECT_EQ(t->count, PROF_MAX);
+    EXPECT_EQ(t->count, 1) << "only the players whose sections are there";
     EXPECT_EQ(t->current, -1);
     EXPECT_EQ(std::string(t->records[0].name), std::string(11, 'n'));
     EXPECT_EQ(std::string(t->records[0].data[1][2]), std::string(255, 'd'));
@@ -194,7 +194,7 @@ TEST_F(Prof, OutOfRangeValuesAreCut) {
     EXPECT_EQ(t->count, 0);
     EXPECT_EQ(t->current, 0);  // the default profile
     iniFree();
-    put("profiles.ini", "[main]\r\nnum_user=2\r\ncurrent_user=-7\r\n");
+    put("profiles.ini", "[main]\r\nnum_user=2\r\ncurrent_user=-7\r\n[0]\r\n[1]\r\n");
     profLoad(t.get());
     EXPECT_EQ(t->count, 2);
     EXPECT_EQ(t->current, -1);

@@ -14,9 +14,14 @@
 #include "snd/dib.h"
 #include "snd/snd.h"
 
+#include <glob.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
+
+// Stands for the temporary program folder in expected log lines.
+#define ROOT_MARK "<root>/"
 
 class Malformed : public TmpRoot {
 protected:
@@ -67,10 +72,12 @@ TEST_F(Malformed, Packs) {
         {"name without its zero byte", withTail({5, 0, 0, 0, 'n', 'a', 'm', 'e'}), "ok", "fine", "runs past the end"},
         {"1024-byte name (skipped unread, as the format says)", withTail(longName), "after", "also", nullptr},
         {"length past the end", pastEnd, "ok", "fine", "cut short"},
+        // A damaged entry is named with its pack.
         {"absurd uncompressed size", packBuild({{"ok", bytesOf(text)}, {"z.zz", absurd}}, 2), "z", nullptr,
-         "bad uncompressed size '99999999'"},
-        {"stream that does not inflate", packBuild({{"z.zz", noInflate}}, 1), "z", nullptr, "does not inflate"},
-        {"stream cut short", packBuild({{"z.zz", shortZ}}, 1), "z", nullptr, "does not inflate"},
+         "fileUnpack(): entry z.zz of a.pk: bad uncompressed size '99999999'"},
+        {"stream that does not inflate", packBuild({{"z.zz", noInflate}}, 1), "z", nullptr,
+         "fileUnpack(): entry z.zz of a.pk: stream does not inflate"},
+        {"stream cut short", packBuild({{"z.zz", shortZ}}, 1), "z", nullptr, "entry z.zz of a.pk: stream does not inflate"},
         {"more entries than the table holds", packBuild(many, 2), "e399", "x", "entry table full, e400"},
     };
     for (const Case& c : cases) {
@@ -105,6 +112,55 @@ TEST_F(Malformed, Packs) {
     void* d = nullptr;
     ASSERT_EQ(fileLoad("ok", &d), 4);
     memFree(d);
+}
+
+// Packs that cannot be read, and a picture in a damaged entry: one line
+// naming the file and what is wrong, and at most one box. Pictures of a
+// missing pack, or found but damaged, are not reported as "not found".
+TEST_F(Malformed, PacksThatCannotBeUsed) {
+    Bytes broken = packZ("picture bytes", 13);
+    broken[20] ^= 0x55;
+    put("b.pk", packBuild({{"data/pic.tga.zz", broken}}, 2));
+    mkdir(path("c.pk").c_str(), 0755);
+    put("d.pk", "");
+    struct Case {
+        const char* what;
+        const char* pack;  // opened, then "data/pic.tga" loaded as a sprite
+        const char* logSays;
+        const char* box;   // the one box shown; null: none
+    } cases[] = {
+        {"missing pack", "a.pk", "fileOpenPack(): " ROOT_MARK "a.pk: file not found", "[message box] file not found: a.pk"},
+        {"folder in place of a pack", "c.pk", "fileOpen(): " ROOT_MARK "c.pk is a folder, not a file",
+         "[message box] not a file: c.pk"},
+        {"empty pack", "d.pk", "fileOpenPack(): " ROOT_MARK "d.pk: empty file", "[message box] empty file: d.pk"},
+        {"damaged entry", "b.pk", "fileUnpack(): entry data/pic.tga.zz of b.pk: stream does not inflate", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string said = c.logSays;
+        size_t mark = said.find(ROOT_MARK);
+        if (mark != std::string::npos) said.replace(mark, std::strlen(ROOT_MARK), root + "/");
+        grSprite* s = nullptr;
+        testing::internal::CaptureStderr();
+        auto lines = logged([&] {
+            EXPECT_EQ(fileOpenPack(c.pack), 1);
+            s = grGetSprite("data/pic.tga");
+        });
+        std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(lines.size(), 1u) << joined(lines);
+        EXPECT_NE(lines[0].find(said), std::string::npos) << lines[0];
+        EXPECT_EQ(err.find("larger than 16 MiB"), std::string::npos) << err;
+        size_t boxes = 0;
+        for (size_t p = err.find("[message box]"); p != std::string::npos; p = err.find("[message box]", p + 1)) boxes++;
+        EXPECT_EQ(boxes, c.box ? 1u : 0u) << err;
+        if (c.box) {
+            EXPECT_NE(err.find(c.box), std::string::npos) << err;
+        }
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->width, 0);
+        grReleaseSprite(s);
+        fileClosePack(c.pack);
+    }
 }
 
 // Images through the sprite loader: refused ones leave an empty sprite and
@@ -296,26 +352,42 @@ TEST_F(Malformed, SavedData) {
     for (int i = 0; i < 129; ++i)
         many += "[" + std::to_string(i) + "]\r\nname=" + std::string(40, (char)('a' + i % 26)) + "\r\ndata00=" +
                 std::string(400, '9') + "||\r\n";
-    struct ProfCase { const char* what; std::string text; int count, current; } profCases[] = {
-        {"129 players, long names and texts", many, PROF_MAX, -1},
-        {"negative count", "[main]\r\nnum_user=-3\r\ncurrent_user=-2\r\n", 0, 0},
-        {"count beyond any integer", "[main]\r\nnum_user=99999999999999\r\ncurrent_user=2\r\n", PROF_MAX, 2},
+    struct ProfCase { const char* what; std::string text; int count, current; bool keptAside; } profCases[] = {
+        {"129 players, long names and texts", many, PROF_MAX, -1, true},
+        {"negative count", "[main]\r\nnum_user=-3\r\ncurrent_user=-2\r\n", 0, 0, false},
+        // No player is invented for what num_user claims: the default one only.
+        {"count beyond any integer", "[main]\r\nnum_user=99999999999999\r\ncurrent_user=2\r\n", 0, 0, true},
+        // The game's own saves may leave a deleted player's section behind.
+        {"a section after num_user", "[main]\r\nnum_user=1\r\ncurrent_user=0\r\n[0]\r\nname=a\r\n[1]\r\nname=b\r\n", 1,
+         0, false},
+    };
+    // Removes the copies kept aside; returns how many there were.
+    auto takeCopies = [&] {
+        glob_t g;
+        size_t n = glob(path("profiles.ini.damaged-*").c_str(), 0, nullptr, &g) == 0 ? g.gl_pathc : 0;
+        for (size_t i = 0; i < n; ++i) unlink(g.gl_pathv[i]);
+        globfree(&g);
+        return n;
     };
     for (const ProfCase& c : profCases) {
         SCOPED_TRACE(c.what);
         iniFree();
+        savedForget();
+        takeCopies();
         put("profiles.ini", c.text);
         profLoad(t.get());
         EXPECT_EQ(t->count, c.count);
         EXPECT_EQ(t->current, c.current);
+        EXPECT_EQ(takeCopies(), c.keptAside ? 1u : 0u);
         for (int i = 0; i < t->count; ++i) {
             EXPECT_LE(std::strlen(t->records[i].name), 11u);
             EXPECT_LE(std::strlen(t->records[i].data[0][0]), 255u);
         }
     }
 
+    // An empty file is a first start; the others are damaged and kept aside.
     struct ScoreCase { size_t size; const char* logSays; } scoreCases[] = {
-        {0, "holds 0 of 960 bytes"}, {959, "holds 959 of 960 bytes"}, {961, nullptr}};
+        {0, nullptr}, {959, "holds 959 of 960 bytes"}, {961, "holds 961 of 960 bytes"}};
     for (const ScoreCase& c : scoreCases) {
         SCOPED_TRACE(c.size);
         Bytes b(c.size, 'N');  // names without terminators throughout
@@ -331,9 +403,21 @@ TEST_F(Malformed, SavedData) {
         }
         if (c.size) {
             EXPECT_NE(all.find("names without terminator"), std::string::npos) << all;
+        } else {
+            EXPECT_TRUE(lines.empty()) << all;
         }
         EXPECT_LE(lines.size(), 2u);
+        savedForget();
     }
+
+    // An INI file larger than the game reads is refused with a line, unread.
+    put("data/big.ini", "[main]\r\nx=5\r\n" + std::string(FILE_MAX_INI, ';'));
+    auto lines = logged([] { EXPECT_EQ(iniGetInt("data/big.ini", "main", "x"), 0); });
+    ASSERT_EQ(lines.size(), 1u) << joined(lines);
+    EXPECT_NE(lines[0].find(path("data/big.ini") + " is " + std::to_string(FILE_MAX_INI + 13) +
+                            " bytes, more than the 4 MiB the game reads from an INI file"),
+              std::string::npos)
+        << lines[0];
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <glob.h>
 #include <memory>
 #include <set>
 #include <sys/resource.h>
@@ -214,6 +215,37 @@ TEST_F(Saves, ReadOnlyFolderKeepsTheOldFile) {
             << lines[0];
         iniFree();
     }
+}
+
+// A damaged file whose copy cannot be made (here the disk fills up under
+// it) is not written during the run: the damaged original stays as it was.
+TEST_F(Saves, DamagedFileWithoutRoomForACopyIsNotWritten) {
+    const std::string damaged = "[main]\r\nnum_user=5\r\ncurrent_user=0\r\n[0]\r\nname=Ann\r\nnotes=" +
+                                std::string(2000, 'n') + "\r\n";
+    put("profiles.ini", damaged);
+    int rc = inChild(
+        [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit r = {1000, 1000};  // room for the log line, not for the copy
+            setrlimit(RLIMIT_FSIZE, &r);
+        },
+        [&] {
+            profLoad(table.get());
+            if (table->count != 1) _exit(3);
+            iniFree();  // as in the game, where other files take the cache: the save starts afresh
+            profSave(table.get());
+        });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(read("profiles.ini"), damaged);
+    std::vector<std::string> lines = logLines(root);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find(path("profiles.ini") + " is damaged (num_user says 5 but 1 player sections are there) and "
+                                                    "no copy of it can be made (File too large)"),
+              std::string::npos)
+        << lines[0];
+    glob_t g;
+    EXPECT_NE(glob(path("profiles.ini.damaged-*").c_str(), 0, nullptr, &g), 0) << "no partial copy is left";
+    globfree(&g);
 }
 
 // Folders that are not there, or are files: the save fails cleanly and says so.
