@@ -32,9 +32,12 @@ ieRootWnd* screenRoot() { return root; }
 static void miniKey(int key, int data) { miniTap(key, data); }
 static void miniStep(int) { miniUpdate(); }
 
-static const Profile* currentProfile() {
-    const ProfileTable& t = profTable;
-    return t.current >= 0 && t.current < t.count ? &t.records[t.current] : nullptr;
+static const Profile* currentProfile() { return profCurrent(&profTable); }
+
+// What a new player starts with: the leaf set on the board now.
+static int boardLeafChoice() {
+    int set = gameBoard ? gameBoard->leafSet : 0;
+    return set >= 1 && set <= PROF_LEAF_SETS ? set : PROF_DEFAULT_LEAF_SET;
 }
 
 // The program cannot run without its root window or its game window: without
@@ -74,6 +77,9 @@ void appInit() {
     root->PushScreen(screenNewLoading());
 
     sndInit();
+    // A player added later starts with the volumes and the leaf set in use.
+    profSetVolumeSource(sndGetVolume);
+    profSetLeafSource(boardLeafChoice);
     if (const Profile* p = currentProfile()) {
         // The stored key names are crossed: "music_volume" holds the effects.
         sndSetVolume(p->effectsVolume, SNDTYPE_SOUND);
@@ -121,6 +127,8 @@ void appDone() {
     appTraceMemory();
     sndStopType(SNDTYPE_SOUND);
     profSave(&profTable);
+    profSetVolumeSource(nullptr);
+    profSetLeafSource(nullptr);
     if (root) {
         root->ResetScreens(nullptr);
         appSetRoot(nullptr);

@@ -24,9 +24,9 @@
 #include "ui/switch.h"
 
 static const char* const kLayout = "data/ini/options.ini";
-static const int kLeafSets = 8;
+static const int kLeafSets = PROF_LEAF_SETS;
 // A board that has no leaf set yet shows the one new players start with.
-static const int kDefaultLeafSet = 3;
+static const int kDefaultLeafSet = PROF_DEFAULT_LEAF_SET;
 
 static bool named(const ieWnd* w, const char* name) { return w && !strCompareNoCase(w->name, name); }
 

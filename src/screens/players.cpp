@@ -83,7 +83,7 @@ int ieListBox::Draw() {
 
 // ---------------------------------------------------------------- name entry
 
-NameEntryPage::NameEntryPage() : edit(nullptr), confirmed(0) {
+NameEntryPage::NameEntryPage(bool fromList) : edit(nullptr), confirmed(0), cancellable(fromList) {
     const char* f = kNameLayout;
     Load(f, "main");
     AddControl(new (std::nothrow) ieButton(), f, "ok", WND_NORMAL, 0, SCREEN_FONT_MENU);
@@ -111,6 +111,12 @@ int NameEntryPage::Char(int code, int data) {
 // The entry sees every key, the editing keys included, exactly once: directly
 // while another control is selected, through the screen while it is.
 int NameEntryPage::KeyDown(int key, int data) {
+    // Escape goes back to the player list the page came from. Opened by the
+    // main menu for want of any player, the page waits for a name instead.
+    if (key == 27 && cancellable && !confirmed) {
+        confirmed = 1;
+        return leave(this, screenNewPlayerList());
+    }
     int r = 0;
     if (edit && SelectedChild() != edit) r = edit->KeyDown(key, data);
     if (key == 13) {
@@ -153,7 +159,7 @@ int NameEntryPage::Command(ieWnd* sender) {
     return 0;
 }
 
-ieWnd* screenNewNameEntry() { return new (std::nothrow) NameEntryPage(); }
+ieWnd* screenNewNameEntry() { return new (std::nothrow) NameEntryPage(false); }
 
 // ---------------------------------------------------------------- player list
 
@@ -251,7 +257,9 @@ int PlayerListPage::Command(ieWnd* sender) {
     ProfileTable& t = profTable;
     if (named(sender, "ok")) {
         heroSetVisible(1);
-        if (chosen < 0 || t.count <= 0 || chosen >= t.count) return 0;
+        // Back to the main menu, which asks for a name when nobody is left.
+        if (t.count <= 0) return leave(this, nullptr);
+        if (chosen < 0 || chosen >= t.count) return 0;
         t.current = chosen;
         const Profile& p = t.records[chosen];
         sndSetVolume(p.effectsVolume, SNDTYPE_SOUND);
@@ -264,7 +272,7 @@ int PlayerListPage::Command(ieWnd* sender) {
         profSave(&t);
         return leave(this, nullptr);
     }
-    if (named(sender, "new_user")) return leave(this, screenNewNameEntry());
+    if (named(sender, "new_user")) return leave(this, new (std::nothrow) NameEntryPage(true));
     if (sender == bar) {
         if (t.count <= 0 || !bar || bar->pos == scrollPos) return 0;
         top += bar->pos < scrollPos ? -1 : 1;

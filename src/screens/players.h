@@ -24,7 +24,8 @@ public:
 
 class NameEntryPage : public ieScreen {
 public:
-    NameEntryPage();
+    // fromList: opened by the player list, so Escape may go back there.
+    explicit NameEntryPage(bool fromList = false);
     int KeyDown(int key, int data) override;
     int KeyUp(int key, int data) override;
     int Char(int code, int data) override;
@@ -32,6 +33,7 @@ public:
 
     ieEdit* edit;
     uint8_t confirmed;  // the name has been taken; the page is on its way out
+    uint8_t cancellable;
 };
 
 class PlayerListPage : public ieScreen {

@@ -222,7 +222,10 @@ TEST_F(Players, DeleteAsksThenRemovesTheChosenPlayer) {
     EXPECT_NE(dynamic_cast<PlayerListPage*>(top()), nullptr);
 }
 
-TEST_F(Players, DeletingTheLastPlayerLeavesNoneAndNewUserAsksForAName) {
+// With nobody left the list is no dead end: a name entry opened from it can be
+// left again with Escape, and "ok" (Escape too) leaves the list for the main
+// menu, which asks for a name (the replay tests follow that part).
+TEST_F(Players, DeletingTheLastPlayerLeavesAListThatCanBeLeft) {
     players(1, 0);
     auto* page = open(new PlayerListPage());
     tapOn(page->FindChild("delete"));
@@ -231,11 +234,33 @@ TEST_F(Players, DeletingTheLastPlayerLeavesNoneAndNewUserAsksForAName) {
     EXPECT_EQ(profTable.count, 0);
     auto* list = dynamic_cast<PlayerListPage*>(top());
     ASSERT_NE(list, nullptr);
-    tapOn(list->FindChild("ok"));  // nobody to choose
-    EXPECT_EQ(top(), list);
     tapOn(list->FindChild("delete"));  // nobody to delete
     EXPECT_EQ(top(), list);
     tapOn(list->FindChild("new_user"));
     settle();
-    EXPECT_NE(dynamic_cast<NameEntryPage*>(top()), nullptr);
+    ASSERT_NE(dynamic_cast<NameEntryPage*>(top()), nullptr);
+    type("Zed");
+    key(27);  // back, and the typed name is dropped
+    settle();
+    EXPECT_EQ(profTable.count, 0);
+    list = dynamic_cast<PlayerListPage*>(top());
+    ASSERT_NE(list, nullptr);
+    key(27);
+    settle();
+    EXPECT_EQ(top(), board);
+    EXPECT_EQ(profTable.count, 0);
+}
+
+// Opened for want of any player, the name entry waits for a name: Escape there
+// is "ok", which an empty name does not pass.
+TEST_F(Players, TheFirstNameEntryIsNotLeftWithoutAName) {
+    auto* page = open(new NameEntryPage());
+    key(27);
+    settle();
+    EXPECT_EQ(top(), page);
+    type("Al");
+    key(27);
+    settle();
+    EXPECT_EQ(profTable.count, 1);
+    EXPECT_EQ(top(), board);
 }
