@@ -30,7 +30,8 @@ MainMenu::MainMenu() : firstUpdate(1) {
     for (const char* b : buttons) AddControl(new (std::nothrow) ieButton(), kMainLayout, b, WND_NORMAL, 0, SCREEN_FONT_MENU);
     AddControl(new (std::nothrow) ieSprite(), kMainLayout, "name_plate", WND_IGNORE, 0, SCREEN_FONT_MENU);
     AddControl(new (std::nothrow) ieButton(), kMainLayout, "name_head", WND_NORMAL, 0, SCREEN_FONT_MENU);
-    AddControl(new (std::nothrow) ieSprite(), kMainLayout, "name", WND_IGNORE, 0, SCREEN_FONT_MENU);
+    if (ieWnd* n = AddControl(new (std::nothrow) ieSprite(), kMainLayout, "name", WND_IGNORE, 0, SCREEN_FONT_MENU))
+        n->fitCaption = 1;  // the plate holds the name, whatever its letters
     if (!heroGate()) heroEvent(3, 0);
     escIndex = (int8_t)FindIndex("exit");
     if (gameBoard) {

@@ -207,7 +207,10 @@ PlayerListPage::PlayerListPage()
             char section[16];
             std::snprintf(section, sizeof section, "item%d", i + 1);
             ieWnd* r = list->AddControl(new (std::nothrow) ieSprite(), f, section, WND_NORMAL, 0, SCREEN_FONT_MENU);
-            if (r) r->SetText(t.records[top + i].name);
+            if (r) {
+                r->SetText(t.records[top + i].name);
+                r->fitCaption = 1;
+            }
         }
     }
     if (chosen < c) {
