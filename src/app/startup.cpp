@@ -35,10 +35,7 @@ static void miniStep(int) { miniUpdate(); }
 static const Profile* currentProfile() { return profCurrent(&profTable); }
 
 // What a new player starts with: the leaf set on the board now.
-static int boardLeafChoice() {
-    int set = gameBoard ? gameBoard->leafSet : 0;
-    return set >= 1 && set <= PROF_LEAF_SETS ? set : PROF_DEFAULT_LEAF_SET;
-}
+static int boardLeafChoice() { return profLeafChoice(gameBoard ? gameBoard->leafSet : 0); }
 
 // The program cannot run without its root window or its game window: without
 // either there is nothing to show and nothing to play, so start-up stops

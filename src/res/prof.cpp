@@ -51,6 +51,8 @@ const Profile* profCurrent(const ProfileTable* t) { return profCurrent(const_cas
 // show a "file not found" box per leaf kind at every start.
 int profLeafSet(int balls) { return balls < 1 ? 1 : balls > PROF_LEAF_SETS ? PROF_LEAF_SETS : balls; }
 
+int profLeafChoice(int set) { return set >= 1 && set <= PROF_LEAF_SETS ? set : PROF_DEFAULT_LEAF_SET; }
+
 static float volumeFrom(float v) {
     if (std::isnan(v)) return defaultVolume();
     return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v;

@@ -40,6 +40,9 @@ Profile* profCurrent(ProfileTable* t);
 const Profile* profCurrent(const ProfileTable* t);
 // The nearest leaf set to a stored "balls" value.
 int profLeafSet(int balls);
+// set itself when it is a leaf set, else the one new players start with (a
+// board that has none yet shows that).
+int profLeafChoice(int set);
 
 void profLoad(ProfileTable* t);
 void profSave(ProfileTable* t);

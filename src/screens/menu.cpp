@@ -37,8 +37,7 @@ MainMenu::MainMenu() : firstUpdate(1) {
     if (gameBoard) {
         if (gameBoard->leafSet == 0) {
             const Profile* p = currentProfile();
-            int set = p ? p->balls : 0;
-            gameBoard->leafSet = set >= 1 && set <= PROF_LEAF_SETS ? set : PROF_DEFAULT_LEAF_SET;
+            gameBoard->leafSet = profLeafChoice(p ? p->balls : 0);
         }
         gameBoard->loadKindImages(gameBoard->leafSet, false);
     }

@@ -83,7 +83,7 @@ int ieListBox::Draw() {
 
 // ---------------------------------------------------------------- name entry
 
-NameEntryPage::NameEntryPage(bool fromList) : edit(nullptr), confirmed(0), cancellable(fromList) {
+NameEntryPage::NameEntryPage(bool fromList) : edit(nullptr), confirmed(0) {
     const char* f = kNameLayout;
     Load(f, "main");
     AddControl(new (std::nothrow) ieButton(), f, "ok", WND_NORMAL, 0, SCREEN_FONT_MENU);
@@ -98,7 +98,13 @@ NameEntryPage::NameEntryPage(bool fromList) : edit(nullptr), confirmed(0), cance
     }
     for (const char* s : {"_", "del", "<-"})
         AddControl(new (std::nothrow) ieSprite(), f, s, WND_NORMAL, 0, SCREEN_FONT_MENU);
-    escIndex = (int8_t)FindIndex("ok");
+    // Opened from the player list, the page can be left again without a new
+    // player; opened by the main menu for want of any player, it waits for a
+    // name, and Escape is "ok".
+    ieWnd* back = AddControl(new (std::nothrow) ieButton(), f, "back", fromList ? WND_NORMAL : WND_IGNORE, 0,
+                             SCREEN_FONT_MENU);
+    if (back && !fromList) back->hidden = 1;
+    escIndex = (int8_t)FindIndex(fromList ? "back" : "ok");
     Select(FindIndex("ok"), 0);
     if (edit) edit->maxLen = NAME_MAX_LEN;
 }
@@ -111,12 +117,6 @@ int NameEntryPage::Char(int code, int data) {
 // The entry sees every key, the editing keys included, exactly once: directly
 // while another control is selected, through the screen while it is.
 int NameEntryPage::KeyDown(int key, int data) {
-    // Escape goes back to the player list the page came from. Opened by the
-    // main menu for want of any player, the page waits for a name instead.
-    if (key == 27 && cancellable && !confirmed) {
-        confirmed = 1;
-        return leave(this, screenNewPlayerList());
-    }
     int r = 0;
     if (edit && SelectedChild() != edit) r = edit->KeyDown(key, data);
     if (key == 13) {
@@ -139,6 +139,11 @@ int NameEntryPage::KeyUp(int key, int data) {
 
 int NameEntryPage::Command(ieWnd* sender) {
     if (!sender || !edit) return 0;
+    if (named(sender, "back")) {
+        if (confirmed || sender->state == WND_IGNORE) return 0;
+        confirmed = 1;
+        return leave(this, screenNewPlayerList());
+    }
     if (named(sender, "ok") || sender == edit) {
         char name[256];
         edit->GetText(name);

@@ -24,7 +24,7 @@ public:
 
 class NameEntryPage : public ieScreen {
 public:
-    // fromList: opened by the player list, so Escape may go back there.
+    // fromList: opened by the player list, which "back" (and Escape) return to.
     explicit NameEntryPage(bool fromList = false);
     int KeyDown(int key, int data) override;
     int KeyUp(int key, int data) override;
@@ -33,7 +33,6 @@ public:
 
     ieEdit* edit;
     uint8_t confirmed;  // the name has been taken; the page is on its way out
-    uint8_t cancellable;
 };
 
 class PlayerListPage : public ieScreen {

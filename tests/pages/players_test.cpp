@@ -26,6 +26,7 @@ std::string nameLayout() {
     s += "[_]\nx=105\ny=152\nxs=34\nys=18\nname=_\n";
     s += "[del]\nx=143\ny=152\nxs=34\nys=18\nname=Del\n";
     s += "[<-]\nx=181\ny=152\nxs=34\nys=18\nname=<-\n";
+    s += "[back]\nx=24\ny=190\nxs=80\nys=22\n";
     return s;
 }
 
@@ -236,15 +237,21 @@ TEST_F(Players, DeletingTheLastPlayerLeavesAListThatCanBeLeft) {
     ASSERT_NE(list, nullptr);
     tapOn(list->FindChild("delete"));  // nobody to delete
     EXPECT_EQ(top(), list);
-    tapOn(list->FindChild("new_user"));
-    settle();
-    ASSERT_NE(dynamic_cast<NameEntryPage*>(top()), nullptr);
-    type("Zed");
-    key(27);  // back, and the typed name is dropped
-    settle();
-    EXPECT_EQ(profTable.count, 0);
-    list = dynamic_cast<PlayerListPage*>(top());
-    ASSERT_NE(list, nullptr);
+    for (bool tapBack : {true, false}) {
+        tapOn(list->FindChild("new_user"));
+        settle();
+        auto* entry = dynamic_cast<NameEntryPage*>(top());
+        ASSERT_NE(entry, nullptr);
+        type("Zed");
+        if (tapBack)
+            tapOn(entry->FindChild("back"));
+        else
+            key(27);  // Escape is "back" here
+        settle();
+        EXPECT_EQ(profTable.count, 0) << "the typed name is dropped";
+        list = dynamic_cast<PlayerListPage*>(top());
+        ASSERT_NE(list, nullptr);
+    }
     key(27);
     settle();
     EXPECT_EQ(top(), board);
@@ -255,6 +262,8 @@ TEST_F(Players, DeletingTheLastPlayerLeavesAListThatCanBeLeft) {
 // is "ok", which an empty name does not pass.
 TEST_F(Players, TheFirstNameEntryIsNotLeftWithoutAName) {
     auto* page = open(new NameEntryPage());
+    EXPECT_TRUE(page->FindChild("back")->hidden);
+    tapOn(page->FindChild("back"));
     key(27);
     settle();
     EXPECT_EQ(top(), page);
