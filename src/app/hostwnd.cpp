@@ -37,7 +37,7 @@ void wndClampSettings(WndSettings* s, int screenW, int screenH) {
 
 void wndReadSettings(WndSettings* s, int screenW, int screenH) {
     const char* name = iniGetString(kIni, "main", "name");
-    if (!name || !*name) name = "game";
+    if (!name || !*name) name = "Canopy";  // the window title a player sees
     std::snprintf(s->name, sizeof s->name, "%s", name);
     s->x = iniGetInt(kIni, "main", "x");
     s->y = iniGetInt(kIni, "main", "y");

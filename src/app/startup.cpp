@@ -33,10 +33,10 @@ ieRootWnd* screenRoot() { return root; }
 static void miniKey(int key, int data) { miniTap(key, data); }
 static void miniStep(int) { miniUpdate(); }
 
-static const Profile* currentProfile() {
-    const ProfileTable& t = profTable;
-    return t.current >= 0 && t.current < t.count ? &t.records[t.current] : nullptr;
-}
+static const Profile* currentProfile() { return profCurrent(&profTable); }
+
+// What a new player starts with: the leaf set on the board now.
+static int boardLeafChoice() { return profLeafChoice(gameBoard ? gameBoard->leafSet : 0); }
 
 // The program cannot run without its root window or its game window: without
 // either there is nothing to show and nothing to play, so start-up stops
@@ -75,6 +75,9 @@ void appInit() {
     root->PushScreen(screenNewLoading());
 
     sndInit();
+    // A player added later starts with the volumes and the leaf set in use.
+    profSetVolumeSource(sndGetVolume);
+    profSetLeafSource(boardLeafChoice);
     if (const Profile* p = currentProfile()) {
         // The stored key names are crossed: "music_volume" holds the effects.
         sndSetVolume(p->effectsVolume, SNDTYPE_SOUND);
@@ -124,6 +127,8 @@ void appDone() {
     appTraceMemory();
     sndStopType(SNDTYPE_SOUND);
     profSave(&profTable);
+    profSetVolumeSource(nullptr);
+    profSetLeafSource(nullptr);
     if (root) {
         root->ResetScreens(nullptr);
         appSetRoot(nullptr);

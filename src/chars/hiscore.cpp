@@ -106,6 +106,25 @@ int hiscoreSubmit(int score, const char* name, int mode, int scheme) {
     return p;
 }
 
+int hiscoreSubmitGame(int score, const char* name, int mode, int scheme, int entered) {
+    if (mode < 0 || mode > 2 || scheme < 0 || scheme > 1) return 0;
+    Entry* table = g_table[mode + 3 * scheme];
+    if (entered > 0) {
+        Entry mine;
+        setName(mine, (name && name[0]) ? name : HISCORE_DEFAULT_NAME);
+        for (int p = 0; p < HISCORE_ENTRIES; p++) {
+            if (table[p].score != entered || std::strncmp(table[p].name, mine.name, HISCORE_NAME_SIZE) != 0) continue;
+            if (score <= entered) return entered;
+            // The rows below move up over it; the new score then beats the
+            // empty last row at least.
+            for (int k = p; k < HISCORE_ENTRIES - 1; k++) table[k] = table[k + 1];
+            table[HISCORE_ENTRIES - 1] = Entry{};
+            break;
+        }
+    }
+    return hiscoreSubmit(score, name, mode, scheme) >= 0 ? score : 0;
+}
+
 const char* hiscoreName(int table, int entry) {
     if (table < 0 || table >= HISCORE_TABLES || entry < 0 || entry >= HISCORE_ENTRIES) return "";
     return g_table[table][entry].name;

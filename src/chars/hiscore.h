@@ -26,6 +26,13 @@ void hiscoreSave();
 // file is written only when the table changed. A null or empty name stores
 // HISCORE_DEFAULT_NAME; longer names are cut to 11 characters.
 int hiscoreSubmit(int score, const char* name, int mode, int scheme);
+// The same for a game that may have a row already: a game given up, continued
+// and given up again stands once. entered is the score it was entered with
+// (0 for none); its row, the first one with that name and score, is replaced
+// when the new score is higher and kept otherwise. A row pushed out of the
+// table meanwhile is no longer the game's. Returns the score the game has in
+// the table now, 0 for none.
+int hiscoreSubmitGame(int score, const char* name, int mode, int scheme, int entered);
 
 // What the score pages show. Out-of-range indexes give "" and 0.
 const char* hiscoreName(int table, int entry);

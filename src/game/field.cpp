@@ -170,14 +170,22 @@ void GameField::generateColumnLimited(int kinds[FIELD_SIZE][FIELD_SIZE]) {
             }
             kinds[x][y] = k;
         }
-    // ...then break up most lines of three. A line may survive a redraw that
-    // recreates another; the first search after the drop-in removes it.
+    // ...then break up most lines of three.
+    breakLines(kinds);
+}
+
+// A line may survive a redraw that recreates another; the first search after
+// the drop-in removes it.
+void GameField::breakLines(int kinds[FIELD_SIZE][FIELD_SIZE]) {
     for (int x = 0; x < FIELD_SIZE; ++x)
         for (int y = 0; y < FIELD_SIZE; ++y) {
             int c = kinds[x][y];
             if (y > 0 && y < FIELD_SIZE - 1 && kinds[x][y - 1] == c && kinds[x][y + 1] == c) {
                 kinds[x][y + 1] = drawKindExcept(c, LEAF_NONE_KIND, LEAF_NONE_KIND, LEAF_NONE_KIND);
-                if (x == FIELD_SIZE - 1 && kinds[x][y - 1] == c && kinds[x][y + 1] == c)
+                // The last column draws that leaf a second time on the test made
+                // before the first draw, which still holds: one more draw from
+                // the generator, which every later draw of the level follows.
+                if (x == FIELD_SIZE - 1)
                     kinds[x][y + 1] = drawKindExcept(c, LEAF_NONE_KIND, LEAF_NONE_KIND, LEAF_NONE_KIND);
             }
             if (x > 0 && x < FIELD_SIZE - 1 && kinds[x - 1][y] == c && kinds[x + 1][y] == c)

@@ -117,8 +117,11 @@ public:
     // Turns the block with top-left cell (x, y); direction 0 counter-clockwise,
     // 1 clockwise as seen on screen. 0 started, -1 refused.
     int turnBlock(int x, int y, int direction);
-    // Counts possible moves into moveCount and refreshes the hint leaves.
+    // Counts possible moves into moveCount (by templates) and refreshes the
+    // hint leaves; moveExists also knows the moves the templates miss.
     int countMoves();
+    // countMoves, then whether any move is left: what ends a game.
+    bool movesLeft();
     // Arcade: paints waiting leaves so that a swap move exists.
     bool forceMove();
     // Bonus level: is there any group left to tap?
@@ -135,6 +138,9 @@ public:
     int drawKind();
     // A kind other than a, b, c and d (pass LEAF_NONE_KIND for unused places).
     int drawKindExcept(int a, int b, int c, int d);
+    // The column-limited generator's second pass over kinds[x][y]: redraws the
+    // third leaf of most lines of three (public for tests).
+    void breakLines(int kinds[FIELD_SIZE][FIELD_SIZE]);
 
     // --- hooks for the rest of the board ---
     // Picks the bonus for a new leaf once the score passed the next threshold;
@@ -165,7 +171,8 @@ public:
     int markedCount = 0;
     int anchorX = 0, anchorY = 0;   // popup anchor, 0 when unset
     int cascadeCount = 0;
-    int moveCount = 0;
+    int moveCount = 0;         // what the board shows: the templates' count
+    bool moveExists = false;   // some move makes a line, counted or not
     float levelTarget = 1.0f;  // where the bar is heading
     float barValue = 1.0f;     // what the bar shows now (the controller keeps it)
     bool bonusExplosion = false;

@@ -114,8 +114,92 @@ static int countTemplate(GameField& f, const MoveTemplate& t, int wx, int wy, bo
     return cells / 3;
 }
 
+namespace {
+// The field as one move would leave it: each moved cell holds the leaf of
+// its source cell.
+struct MovedField {
+    const GameField& f;
+    int n;
+    int to[4][2], from[4][2];
+    Leaf* at(int x, int y) const {
+        for (int i = 0; i < n; ++i)
+            if (to[i][0] == x && to[i][1] == y) return f.at(from[i][0], from[i][1]);
+        return f.at(x, y);
+    }
+};
+
+// A line of three through (x, y) once the move is made, by the rules the
+// templates count with; its three leaves go to line.
+bool lineAfter(const MovedField& m, int x, int y, bool wildOnlyCounts, Leaf* line[3]) {
+    for (int d = 0; d < 2; ++d)
+        for (int s = -2; s <= 0; ++s) {
+            int dx = d == 0, dy = d == 1;
+            int x0 = x + s * dx, y0 = y + s * dy;
+            if (x0 < 0 || y0 < 0 || x0 + 2 * dx >= FIELD_SIZE || y0 + 2 * dy >= FIELD_SIZE) continue;
+            int kind = -1;
+            bool valid = true;
+            for (int i = 0; i < 3 && valid; ++i) {
+                Leaf* l = m.at(x0 + i * dx, y0 + i * dy);
+                line[i] = l;
+                if (!l || l->marked) valid = false;
+                else if (l->bonus != BONUS_WILD && kind < 0) kind = l->kind;
+                else if (l->bonus != BONUS_WILD && l->kind != kind) valid = false;
+            }
+            if (valid && (kind >= 0 || wildOnlyCounts)) return true;
+        }
+    return false;
+}
+
+bool movable(const GameField& f, int x, int y) {
+    Leaf* l = f.at(x, y);
+    return l && l->state != LEAF_BURNT;
+}
+
+// Every move of the scheme, tried one by one: a swap with the right or lower
+// neighbour, or a block turned by one, two or three quarters (a turn that
+// makes no line goes on turning). The first line found gives the leaves.
+bool searchMove(const GameField& f, Leaf* line[3]) {
+    bool swap = f.scheme == 0;
+    for (int x = 0; x < FIELD_SIZE; ++x)
+        for (int y = 0; y < FIELD_SIZE; ++y) {
+            if (swap) {
+                for (int d = 0; d < 2; ++d) {
+                    int x1 = x + (d == 0), y1 = y + (d == 1);
+                    if (x1 >= FIELD_SIZE || y1 >= FIELD_SIZE || !movable(f, x, y) || !movable(f, x1, y1)) continue;
+                    MovedField m{f, 2, {{x, y}, {x1, y1}}, {{x1, y1}, {x, y}}};
+                    if (lineAfter(m, x, y, true, line) || lineAfter(m, x1, y1, true, line)) return true;
+                }
+                continue;
+            }
+            if (x + 1 >= FIELD_SIZE || y + 1 >= FIELD_SIZE) continue;
+            // Counter-clockwise around the block: top-left, bottom-left,
+            // bottom-right, top-right.
+            const int ring[4][2] = {{x, y}, {x, y + 1}, {x + 1, y + 1}, {x + 1, y}};
+            bool turnable = true;
+            for (const auto& c : ring) turnable = turnable && movable(f, c[0], c[1]);
+            if (!turnable) continue;
+            for (int shift = 1; shift <= 3; ++shift) {
+                MovedField m{f, 4, {}, {}};
+                for (int j = 0; j < 4; ++j) {
+                    m.to[j][0] = ring[j][0], m.to[j][1] = ring[j][1];
+                    m.from[j][0] = ring[(j - shift + 4) % 4][0], m.from[j][1] = ring[(j - shift + 4) % 4][1];
+                }
+                for (const auto& c : ring)
+                    if (lineAfter(m, c[0], c[1], false, line)) return true;
+            }
+        }
+    return false;
+}
+}  // namespace
+
+bool GameField::movesLeft() {
+    countMoves();
+    return moveExists;
+}
+
 int GameField::countMoves() {
     hint[0] = hint[1] = hint[2] = nullptr;
+    moveExists = false;
     if (bonusLevel || levelComplete || gameOver) {
         moveCount = 0;
         return 0;
@@ -135,6 +219,16 @@ int GameField::countMoves() {
             for (int t = 0; t < n; ++t) count += countTemplate(*this, bigTemplate(t), wx, wy, swap);
         }
     moveCount = count;
+    // The templates miss a few moves (L shapes of three at the top and bottom
+    // rows when blocks are turned). When they find none, a full search decides
+    // whether the game goes on, and its move is the hint. The board still
+    // shows the templates' count.
+    moveExists = count > 0;
+    Leaf* line[3];
+    if (!moveExists && searchMove(*this, line)) {
+        moveExists = true;
+        for (int i = 0; i < 3; ++i) hint[i] = line[i];
+    }
     return count;
 }
 

@@ -57,7 +57,7 @@ void GameWnd::stepFire() {
             }
     }
 
-    if (fireCount == 0 && !bonusLevel && !gameOver && countMoves() == 0) loseGame();
+    if (fireCount == 0 && !bonusLevel && !gameOver && !movesLeft()) loseGame();
 
     for (int i = 0; i <= slots; ++i) {
         fireUnder[i] = nullptr;
@@ -109,7 +109,7 @@ void GameWnd::stepHint() {
         return;
     }
     ++idleSteps;
-    if (idleSteps >= hintThreshold && moveCount >= 1 && !levelComplete && !gameOver && !bonusLevel &&
+    if (idleSteps >= hintThreshold && moveExists && !levelComplete && !gameOver && !bonusLevel &&
         GameField::state == GS_WAIT) {
         idleSteps = 0;
         hintShown = true;

@@ -73,7 +73,7 @@ void GameWnd::step() {
     bool atRest = GameField::state == GS_WAIT || (GameField::state == GS_SETTLE && !animating && !fallWave);
     if (barValue < 0.07f && mode == 1 && atRest && !bonusLevel && !levelComplete) winByBar();
 
-    if (moveCount == 0 && !fallWave && GameField::state == GS_WAIT && !bonusLevel && mode == 0 && !gameOver &&
+    if (!moveExists && !fallWave && GameField::state == GS_WAIT && !bonusLevel && mode == 0 && !gameOver &&
         !levelComplete)
         loseGame();
 

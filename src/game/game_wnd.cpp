@@ -222,6 +222,7 @@ void GameWnd::startLevel() {
     flareOn = false;
     alarmCounter = canleafCounter = 0;
     moveCount = 0;
+    moveExists = false;
     if (canleafText) canleafText->SetTextF(canleafFormat, 0);
     GameField::state = GS_WAIT;
     elapsed = 0;
@@ -306,6 +307,7 @@ void GameWnd::continueAfterWin(int newScore) {
     selX = selY = FIELD_NO_CELL;
     hideCursor();
     moveCount = 0;
+    moveExists = false;
     if (menuButton) menuButton->state = WND_PRESS;
     for (Emitter& e : emitters) e.reset();
     levelStartScore = newScore;

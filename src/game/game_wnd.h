@@ -126,6 +126,7 @@ public:
 
     // --- controller values ---
     int level = 0;
+    int enteredScore = 0;  // what this game has in the high-score table; 0 none
     int leafSet = 0;  // 1..4 leaf skins, 5 and above cubes; 0 before a player chose one
     bool swapBackAllowed = true;
     bool turnMatched = false;

@@ -44,8 +44,8 @@ void miniLoad(const char* file) {
     m.minX = MINILEAF_MIN_X;
     m.maxX = MINILEAF_MAX_X;
     m.rng.seed = (uint32_t)hostTicks();
-    const ProfileTable& t = profTable;
-    miniSetCount(t.current >= 0 && t.current < t.count ? t.records[t.current].small : 0);
+    const Profile* p = profCurrent(&profTable);
+    miniSetCount(p ? p->small : 0);
 }
 
 void miniFree() {

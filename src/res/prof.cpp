@@ -36,6 +36,29 @@ static void copyCut(char* dst, size_t cap, const char* src, size_t srcCap = (siz
     dst[n] = 0;
 }
 
+// Record 0 while no player is stored: the settings of a first start.
+static void setDefaultProfile(Profile& p) {
+    std::memset(&p, 0, sizeof p);
+    std::strcpy(p.name, "Player");
+    p.effectsVolume = p.musicVolume = defaultVolume();
+    p.balls = PROF_DEFAULT_LEAF_SET;
+    p.small = 20;
+}
+
+Profile* profCurrent(ProfileTable* t) {
+    if (!t || t->current < 0) return nullptr;
+    if (t->current < t->count || (t->count == 0 && t->current == 0)) return &t->records[t->current];
+    return nullptr;
+}
+
+const Profile* profCurrent(const ProfileTable* t) { return profCurrent(const_cast<ProfileTable*>(t)); }
+
+// A set the board has images for: a hand-edited 0 or 99999 would otherwise
+// show a "file not found" box per leaf kind at every start.
+int profLeafSet(int balls) { return balls < 1 ? 1 : balls > PROF_LEAF_SETS ? PROF_LEAF_SETS : balls; }
+
+int profLeafChoice(int set) { return set >= 1 && set <= PROF_LEAF_SETS ? set : PROF_DEFAULT_LEAF_SET; }
+
 static float volumeFrom(float v) {
     if (std::isnan(v)) return defaultVolume();
     return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v;
@@ -86,6 +109,27 @@ static std::vector<int> playerSections(const std::string& bytes, std::string* wh
 // its [main] section or edited by hand never invents a player, and never
 // loses one that can still be read. What the file says and the game would
 // not write is kept aside first (res/saved.h).
+// "entered%d%d" came after the other keys: files without them read 0, no
+// entry, and the keys go last in each section.
+static void loadEntered(const char* sec, Profile& p) {
+    char key[16];
+    for (int a = 0; a < 2; ++a)
+        for (int b = 0; b < 3; ++b) {
+            std::snprintf(key, sizeof key, "entered%d%d", a, b);
+            int v = iniGetInt(kFile, sec, key);
+            p.entered[a][b] = v > 0 ? v : 0;
+        }
+}
+
+static void saveEntered(const char* sec, const Profile& p) {
+    char key[16];
+    for (int a = 0; a < 2; ++a)
+        for (int b = 0; b < 3; ++b) {
+            std::snprintf(key, sizeof key, "entered%d%d", a, b);
+            iniSetInt(kFile, sec, key, p.entered[a][b]);
+        }
+}
+
 void profLoad(ProfileTable* t) {
     if (!t) return;
     std::memset(t->records, 0, sizeof t->records);
@@ -111,7 +155,7 @@ void profLoad(ProfileTable* t) {
         p.effectsVolume = volumeFrom(iniGetFloat(kFile, sec, "music_volume"));
         p.musicVolume = volumeFrom(iniGetFloat(kFile, sec, "sound_volume"));
         p.started = iniGetInt(kFile, sec, "started");
-        p.balls = iniGetInt(kFile, sec, "balls");
+        p.balls = profLeafSet(iniGetInt(kFile, sec, "balls"));
         p.type = iniGetInt(kFile, sec, "type");
         p.small = iniGetInt(kFile, sec, "small");
         for (int a = 0; a < 2; ++a)
@@ -123,15 +167,12 @@ void profLoad(ProfileTable* t) {
                 std::snprintf(key, sizeof key, "data%d%d", a, b);
                 copyCut(p.data[a][b], sizeof p.data[a][b], iniGetString(kFile, sec, key));
             }
+        loadEntered(sec, p);
     }
     if (count == 0) {
         // Used for this run only: with count 0 it is never saved, and the
         // main menu asks for a name.
-        Profile& p = t->records[0];
-        std::strcpy(p.name, "Player");
-        p.effectsVolume = p.musicVolume = defaultVolume();
-        p.balls = 3;
-        p.small = 20;
+        setDefaultProfile(t->records[0]);
         t->current = 0;
     }
 }
@@ -166,6 +207,7 @@ void profSave(ProfileTable* t) {
                 copyCut(text, sizeof text, p.data[a][b], sizeof p.data[a][b]);
                 iniSetString(kFile, sec, key, text);
             }
+        saveEntered(sec, p);
     }
     iniEndBatch();
 }
@@ -178,7 +220,7 @@ void profAdd(ProfileTable* t, const char* name) {
     copyCut(p.name, sizeof p.name, name);  // long names are cut to 11 characters
     p.effectsVolume = volumeSource ? volumeSource(0) : 1.0f;
     p.musicVolume = volumeSource ? volumeSource(1) : 1.0f;
-    p.balls = leafSource ? leafSource() : 3;
+    p.balls = leafSource ? leafSource() : PROF_DEFAULT_LEAF_SET;
     p.small = 20;
     t->current = t->count;
     t->count++;
@@ -190,4 +232,7 @@ void profDelete(ProfileTable* t, int index) {
     else if (index < t->current) t->current--;  // keep pointing at the same player
     std::memmove(&t->records[index], &t->records[index + 1], sizeof(Profile) * (size_t)(t->count - index - 1));
     t->count--;
+    // Without players record 0 is the default profile again, not the one
+    // just deleted.
+    if (t->count == 0) setDefaultProfile(t->records[0]);
 }

@@ -2,7 +2,11 @@
 #pragma once
 #include <cstdint>
 
-enum { PROF_MAX = 128 };
+enum {
+    PROF_MAX = 128,
+    PROF_LEAF_SETS = 8,         // balls: 1..4 leaves, 5..8 cubes
+    PROF_DEFAULT_LEAF_SET = 3,  // what a board shows before anyone chose a set
+};
 
 struct Profile {
     char name[12];
@@ -15,6 +19,9 @@ struct Profile {
     int32_t scores[2][3];  // [scheme][mode]
     int32_t levels[2][3];
     char data[2][3][256];  // "%d||" per level-up
+    // The score the saved game has in the high-score table, 0 for none; a
+    // later result of that game replaces it there instead of adding a row.
+    int32_t entered[2][3];
 };
 
 struct ProfileTable {
@@ -26,13 +33,24 @@ struct ProfileTable {
 // The game's one table.
 extern ProfileTable profTable;
 
+// The current player's profile, or null when there is none. With no stored
+// player (count 0) the default profile in record 0 is current once it is
+// loaded: its settings are used, it is never saved.
+Profile* profCurrent(ProfileTable* t);
+const Profile* profCurrent(const ProfileTable* t);
+// The nearest leaf set to a stored "balls" value.
+int profLeafSet(int balls);
+// set itself when it is a leaf set, else the one new players start with (a
+// board that has none yet shows that).
+int profLeafChoice(int set);
+
 void profLoad(ProfileTable* t);
 void profSave(ProfileTable* t);
 void profAdd(ProfileTable* t, const char* name);
 void profDelete(ProfileTable* t, int index);
 
-// Where profAdd takes the current settings from. The sound library registers
-// its volume getter (type 0 effects, 1 music) and the game board its leaf
-// choice; until they do, new profiles get volume 1.0 and leaf choice 3.
+// Where profAdd takes the current settings from: start-up registers the sound
+// library's volume getter (type 0 effects, 1 music) and the board's leaf
+// choice. Without them new profiles get volume 1.0 and leaf choice 3.
 void profSetVolumeSource(float (*volume)(int type));
 void profSetLeafSource(int (*leafChoice)());

@@ -77,9 +77,7 @@ int AbortDialog::Command(ieWnd* sender) {
         if (gameBoard) {
             gameBoard->active = false;
             gameBoard->resetGrid();
-            const ProfileTable& t = profTable;
-            const char* player = t.current >= 0 && t.current < t.count ? t.records[t.current].name : nullptr;
-            hiscoreSubmit(gameBoard->score, player, gameBoard->mode, gameBoard->scheme);
+            screenSubmitScore();
         }
         screenSaveProgress(1);
         profSave(&profTable);

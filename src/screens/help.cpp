@@ -8,6 +8,7 @@
 #include "app/util.h"
 #include "chars/hero.h"
 #include "chars/hiscore.h"
+#include "gr/font.h"
 #include "screens/screens.h"
 #include "ui/control.h"
 #include "ui/root.h"
@@ -70,6 +71,17 @@ ieWnd* screenNewHelp(int page) { return new (std::nothrow) HelpPage(page); }
 
 // ---------------------------------------------------------------- high scores
 
+// A row's name ends a few pixels before its score begins: the score cell is
+// right-aligned on its middle, and the name cell left-aligned at its x.
+static void fitBeforeScore(ieWnd* nameCell, const ieWnd* scoreCell) {
+    const int gap = 4;
+    int w = scoreCell->xs < 0 ? -scoreCell->xs : scoreCell->xs;
+    int scoreLeft = scoreCell->x + w / 2 - (scoreCell->font ? grTextWidthW(scoreCell->font, scoreCell->text) : 0);
+    int room = scoreLeft - gap - nameCell->x;
+    nameCell->xs = (int16_t)(room > 0 ? room : 0);
+    nameCell->fitCaption = 1;
+}
+
 ScorePage::ScorePage(int page) {
     const char* f = kScoreLayout;
     Load(f, "main");
@@ -95,6 +107,7 @@ ScorePage::ScorePage(int page) {
                 }
             if (nameCell) nameCell->SetTextF("%d. %s", r + 1, hiscoreName(table, r));
             if (scoreCell) scoreCell->SetTextF("%d", hiscoreScore(table, r));
+            if (nameCell && scoreCell) fitBeforeScore(nameCell, scoreCell);
         }
     }
     showPage(pages, page);

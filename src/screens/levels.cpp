@@ -276,10 +276,7 @@ int GameOverPage::Command(ieWnd* sender) {
     if (!named(sender, "ok") || zoomAnim.running) return 1;
     GameWnd* b = board;
     ieRootWnd* r = rootOf(this);
-    if (b) {
-        const Profile* p = progressCurrentProfile();
-        hiscoreSubmit(b->score, p ? p->name : nullptr, b->mode, b->scheme);
-    }
+    if (b) screenSubmitScore();
     sndStopType(SNDTYPE_SOUND);
     if (b) b->active = false;
     if (r) r->CloseScreen(this);  // this page may be gone from here on

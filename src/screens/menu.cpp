@@ -19,16 +19,9 @@
 static const char* kMainLayout = "data/ini/main.ini";
 static const char* kGameMenuLayout = "data/ini/gamemenu.ini";
 
-// A new profile starts with this leaf set; the board uses it too until a
-// player has chosen one.
-static const int kDefaultLeafSet = 3;
-
 static bool named(const ieWnd* w, const char* name) { return w && !strCompareNoCase(w->name, name); }
 
-static const Profile* currentProfile() {
-    const ProfileTable& t = profTable;
-    return t.current >= 0 && t.current < t.count ? &t.records[t.current] : nullptr;
-}
+static const Profile* currentProfile() { return profCurrent(&profTable); }
 
 // --- main menu ---
 MainMenu::MainMenu() : firstUpdate(1) {
@@ -37,14 +30,14 @@ MainMenu::MainMenu() : firstUpdate(1) {
     for (const char* b : buttons) AddControl(new (std::nothrow) ieButton(), kMainLayout, b, WND_NORMAL, 0, SCREEN_FONT_MENU);
     AddControl(new (std::nothrow) ieSprite(), kMainLayout, "name_plate", WND_IGNORE, 0, SCREEN_FONT_MENU);
     AddControl(new (std::nothrow) ieButton(), kMainLayout, "name_head", WND_NORMAL, 0, SCREEN_FONT_MENU);
-    AddControl(new (std::nothrow) ieSprite(), kMainLayout, "name", WND_IGNORE, 0, SCREEN_FONT_MENU);
+    if (ieWnd* n = AddControl(new (std::nothrow) ieSprite(), kMainLayout, "name", WND_IGNORE, 0, SCREEN_FONT_MENU))
+        n->fitCaption = 1;  // the plate holds the name, whatever its letters
     if (!heroGate()) heroEvent(3, 0);
     escIndex = (int8_t)FindIndex("exit");
     if (gameBoard) {
         if (gameBoard->leafSet == 0) {
             const Profile* p = currentProfile();
-            int set = p ? p->balls : 0;
-            gameBoard->leafSet = set >= 1 && set <= 8 ? set : kDefaultLeafSet;
+            gameBoard->leafSet = profLeafChoice(p ? p->balls : 0);
         }
         gameBoard->loadKindImages(gameBoard->leafSet, false);
     }
@@ -56,11 +49,12 @@ MainMenu::MainMenu() : firstUpdate(1) {
     Select(FindIndex("start"), 0);
 }
 
+// The default profile of a start without players is current too, but it is
+// nobody's: the menu asks for a name then.
 void MainMenu::PlayerCheck(bool open) {
-    if (const Profile* p = currentProfile()) {
-        if (ieWnd* n = FindChild("name")) n->SetText(p->name);
-    } else if (profTable.count > 0) {
-        if (ieWnd* n = FindChild("name")) n->SetText("");
+    if (profTable.count > 0) {
+        const Profile* p = currentProfile();
+        if (ieWnd* n = FindChild("name")) n->SetText(p ? p->name : "");
     } else if (open) {
         if (ieRootWnd* r = screenRoot()) r->PushScreen(screenNewNameEntry());
     }

@@ -24,9 +24,7 @@
 #include "ui/switch.h"
 
 static const char* const kLayout = "data/ini/options.ini";
-static const int kLeafSets = 8;
-// A board that has no leaf set yet shows the one new players start with.
-static const int kDefaultLeafSet = 3;
+static const int kLeafSets = PROF_LEAF_SETS;
 
 static bool named(const ieWnd* w, const char* name) { return w && !strCompareNoCase(w->name, name); }
 
@@ -50,7 +48,7 @@ static void applyFlags(int flags) {
     grInit(w, h, 16, flags, nullptr);
 }
 
-OptionsPage::OptionsPage() : leafSet(kDefaultLeafSet), leaf(nullptr) {
+OptionsPage::OptionsPage() : leafSet(PROF_DEFAULT_LEAF_SET), leaf(nullptr) {
     Load(kLayout, "main");
     ieWnd* orient = AddControl(typedControl("orient"), kLayout, "orient", WND_NORMAL, 0, SCREEN_FONT_MENU);
     ieWnd* mode = AddControl(typedControl("mode"), kLayout, "mode", WND_NORMAL, 0, SCREEN_FONT_MENU);
@@ -73,8 +71,7 @@ OptionsPage::OptionsPage() : leafSet(kDefaultLeafSet), leaf(nullptr) {
             ieWnd* alt = new (std::nothrow) ieSprite();
             if (alt && !leaf->AddChild(alt)) delete alt;
         }
-    int set = gameBoard ? gameBoard->leafSet : 0;
-    leafSet = set >= 1 && set <= kLeafSets ? set : kDefaultLeafSet;
+    leafSet = profLeafChoice(gameBoard ? gameBoard->leafSet : 0);
     if (leaf) leaf->selected = (int8_t)(leafSet - 1);
     LoadPreview();
 

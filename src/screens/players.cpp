@@ -83,7 +83,7 @@ int ieListBox::Draw() {
 
 // ---------------------------------------------------------------- name entry
 
-NameEntryPage::NameEntryPage() : edit(nullptr), confirmed(0) {
+NameEntryPage::NameEntryPage(bool fromList) : edit(nullptr), confirmed(0) {
     const char* f = kNameLayout;
     Load(f, "main");
     AddControl(new (std::nothrow) ieButton(), f, "ok", WND_NORMAL, 0, SCREEN_FONT_MENU);
@@ -98,7 +98,13 @@ NameEntryPage::NameEntryPage() : edit(nullptr), confirmed(0) {
     }
     for (const char* s : {"_", "del", "<-"})
         AddControl(new (std::nothrow) ieSprite(), f, s, WND_NORMAL, 0, SCREEN_FONT_MENU);
-    escIndex = (int8_t)FindIndex("ok");
+    // Opened from the player list, the page can be left again without a new
+    // player; opened by the main menu for want of any player, it waits for a
+    // name, and Escape is "ok".
+    ieWnd* back = AddControl(new (std::nothrow) ieButton(), f, "back", fromList ? WND_NORMAL : WND_IGNORE, 0,
+                             SCREEN_FONT_MENU);
+    if (back && !fromList) back->hidden = 1;
+    escIndex = (int8_t)FindIndex(fromList ? "back" : "ok");
     Select(FindIndex("ok"), 0);
     if (edit) edit->maxLen = NAME_MAX_LEN;
 }
@@ -133,6 +139,11 @@ int NameEntryPage::KeyUp(int key, int data) {
 
 int NameEntryPage::Command(ieWnd* sender) {
     if (!sender || !edit) return 0;
+    if (named(sender, "back")) {
+        if (confirmed || sender->state == WND_IGNORE) return 0;
+        confirmed = 1;
+        return leave(this, screenNewPlayerList());
+    }
     if (named(sender, "ok") || sender == edit) {
         char name[256];
         edit->GetText(name);
@@ -153,7 +164,7 @@ int NameEntryPage::Command(ieWnd* sender) {
     return 0;
 }
 
-ieWnd* screenNewNameEntry() { return new (std::nothrow) NameEntryPage(); }
+ieWnd* screenNewNameEntry() { return new (std::nothrow) NameEntryPage(false); }
 
 // ---------------------------------------------------------------- player list
 
@@ -201,7 +212,10 @@ PlayerListPage::PlayerListPage()
             char section[16];
             std::snprintf(section, sizeof section, "item%d", i + 1);
             ieWnd* r = list->AddControl(new (std::nothrow) ieSprite(), f, section, WND_NORMAL, 0, SCREEN_FONT_MENU);
-            if (r) r->SetText(t.records[top + i].name);
+            if (r) {
+                r->SetText(t.records[top + i].name);
+                r->fitCaption = 1;
+            }
         }
     }
     if (chosen < c) {
@@ -251,7 +265,9 @@ int PlayerListPage::Command(ieWnd* sender) {
     ProfileTable& t = profTable;
     if (named(sender, "ok")) {
         heroSetVisible(1);
-        if (chosen < 0 || t.count <= 0 || chosen >= t.count) return 0;
+        // Back to the main menu, which asks for a name when nobody is left.
+        if (t.count <= 0) return leave(this, nullptr);
+        if (chosen < 0 || chosen >= t.count) return 0;
         t.current = chosen;
         const Profile& p = t.records[chosen];
         sndSetVolume(p.effectsVolume, SNDTYPE_SOUND);
@@ -264,7 +280,7 @@ int PlayerListPage::Command(ieWnd* sender) {
         profSave(&t);
         return leave(this, nullptr);
     }
-    if (named(sender, "new_user")) return leave(this, screenNewNameEntry());
+    if (named(sender, "new_user")) return leave(this, new (std::nothrow) NameEntryPage(true));
     if (sender == bar) {
         if (t.count <= 0 || !bar || bar->pos == scrollPos) return 0;
         top += bar->pos < scrollPos ? -1 : 1;

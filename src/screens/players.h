@@ -24,7 +24,8 @@ public:
 
 class NameEntryPage : public ieScreen {
 public:
-    NameEntryPage();
+    // fromList: opened by the player list, which "back" (and Escape) return to.
+    explicit NameEntryPage(bool fromList = false);
     int KeyDown(int key, int data) override;
     int KeyUp(int key, int data) override;
     int Char(int code, int data) override;

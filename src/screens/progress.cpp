@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "chars/hiscore.h"
 #include "game/game_wnd.h"
 #include "res/prof.h"
 #include "screens/screens.h"
@@ -27,22 +28,29 @@ void progressSave(Profile& p, int mode, int scheme, int level, int startScore, b
 
 void progressClear(Profile& p, int mode, int scheme) {
     if (!slotOk(mode, scheme)) return;
+    p.entered[scheme][mode] = 0;
     p.levels[scheme][mode] = 0;
     p.scores[scheme][mode] = 0;
     p.started = 0;
     p.data[scheme][mode][0] = 0;
 }
 
-Profile* progressCurrentProfile() {
-    ProfileTable& t = profTable;
-    return t.current >= 0 && t.current < t.count ? &t.records[t.current] : nullptr;
-}
+Profile* progressCurrentProfile() { return profCurrent(&profTable); }
 
 void screenSaveProgress(int noHistory) {
     Profile* p = progressCurrentProfile();
     if (!p || !gameBoard) return;
     const GameWnd& b = *gameBoard;
     progressSave(*p, b.mode, b.scheme, b.level, b.levelStartScore, noHistory != 0);
+    // Continued later, the game finds its row in the high-score table again.
+    if (slotOk(b.mode, b.scheme)) p->entered[b.scheme][b.mode] = b.enteredScore;
+}
+
+void screenSubmitScore() {
+    if (!gameBoard) return;
+    GameWnd& b = *gameBoard;
+    const Profile* p = progressCurrentProfile();
+    b.enteredScore = hiscoreSubmitGame(b.score, p ? p->name : nullptr, b.mode, b.scheme, b.enteredScore);
 }
 
 void screenClearProgress() {

@@ -46,8 +46,11 @@ ieWnd* screenNewDeleteDialog();
 // slots, and unless noHistory a "%d||" history entry.
 void screenSaveProgress(int noHistory);
 // The progress slot of the board's mode and scheme emptied (level, score,
-// history) and the profile's started marker cleared.
+// history, high-score row) and the profile's started marker cleared.
 void screenClearProgress();
+// The board's score offered to the high-score table for the current player;
+// a game that has a row already (given up, then continued) keeps one row.
+void screenSubmitScore();
 // Connects the level-complete, level-up and game-over pages to the game
 // board's page hooks, and the game menu when no hook is set for it yet. The
 // start-up sequence calls it once the board exists.

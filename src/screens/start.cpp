@@ -21,6 +21,7 @@ void screenResetGameStart() {
     if (!gameBoard) return;
     gameBoard->level = 0;
     gameBoard->levelStartScore = 0;
+    gameBoard->enteredScore = 0;  // a new game has no row of its own yet
 }
 
 // Levels are played with the mini leaves to the right of the field.
@@ -74,14 +75,14 @@ int StartPage::StartGame(int mode) {
     if (!gameBoard) return 1;
     gameBoard->mode = mode;
     gameBoard->scheme = scheme;
-    const ProfileTable& t = profTable;
-    int level = 0, score = 0;
-    if (t.current >= 0 && t.current < t.count) {
-        const Profile& p = t.records[t.current];
-        level = p.levels[scheme][mode];
-        score = p.scores[scheme][mode];
+    int level = 0, score = 0, entered = 0;
+    if (const Profile* p = profCurrent(&profTable)) {
+        level = p->levels[scheme][mode];
+        score = p->scores[scheme][mode];
+        entered = p->entered[scheme][mode];
     }
     gameBoard->levelStartScore = score;
+    gameBoard->enteredScore = entered;
     gameBoard->level = level;
     ieRootWnd* r = screenRoot();
     if (level == 0) {

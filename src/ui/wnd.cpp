@@ -19,7 +19,8 @@ ieWnd::ieWnd()
       font(nullptr),
       time(0),
       hidden(0),
-      select(0) {
+      select(0),
+      fitCaption(0) {
     for (ieWnd*& c : children) c = nullptr;
     text[0] = 0;
     name[0] = 0;

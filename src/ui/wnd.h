@@ -90,4 +90,8 @@ public:
     char sndActivePress[16];
     uint8_t hidden;
     int8_t select;
+    // The caption keeps inside the window: the characters that would run past
+    // its edge (for a right-aligned caption, past its left edge) are not
+    // drawn. For texts the player chose, such as names.
+    uint8_t fitCaption;
 };

@@ -160,3 +160,23 @@ TEST_F(BoardTest, HintComesAfterThreeHundredStepsInTheTimedModes) {
     Step();
     EXPECT_TRUE(b->hintShown);
 }
+
+// Blocks turned: an L of three in the two top rows (XX over X.) is a move the
+// board's count misses. The modes that end for want of a move play on, and
+// the hint shows those three leaves.
+TEST_F(BoardTest, AnUncountedTurnMoveKeepsTheGameGoingAndIsHinted) {
+    for (int mode : {0, 2}) {
+        Begin(mode, 1, 0, withCells(plainRows(), {{1, 0}, {2, 0}, {1, 1}}));
+        ASSERT_EQ(b->fireCount, 0);
+        EXPECT_EQ(b->moveCount, 0) << "the count stays the templates' count";
+        Step(2);
+        EXPECT_FALSE(b->gameOver) << "mode " << mode;
+        ASSERT_GE(StepUntil([&] { return b->hintShown; }, 1000), 0) << "mode " << mode;
+        for (Leaf* h : b->hint) {
+            ASSERT_NE(h, nullptr);
+            EXPECT_EQ(h->kind, 9);
+            EXPECT_EQ(h->state, LEAF_HINT);
+        }
+        EXPECT_FALSE(b->gameOver);
+    }
+}

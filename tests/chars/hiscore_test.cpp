@@ -177,3 +177,48 @@ TEST_F(HiscoreTest, OutOfRangeModesAndIndexesAreRefused) {
 }
 
 }  // namespace
+
+// A game that has a row already (given up, continued, given up again) keeps
+// one: a higher result replaces the row, a lower or equal one leaves the table
+// and the file alone. A row pushed out of the table is the game's no longer.
+TEST_F(HiscoreTest, AGameSubmittedAgainStandsOnce) {
+    struct Case {
+        const char* what;
+        std::vector<int> before;  // table 1, names n0, n1, ...; "Bob" enters at 700 where given
+        int bobAt;                // Bob's row before the second result, -1 none
+        int entered, score, standing;
+        std::vector<int> after;   // scores of table 1 afterwards
+        std::vector<int> bobRows; // Bob's rows afterwards
+    } cases[] = {
+        {"higher replaces", {900, 500, 300}, 1, 700, 1100, 1100, {1100, 900, 500, 300}, {0}},
+        {"lower keeps", {900, 500, 300}, 1, 700, 600, 700, {900, 700, 500, 300}, {1}},
+        {"equal keeps", {900, 500, 300}, 1, 700, 700, 700, {900, 700, 500, 300}, {1}},
+        {"another game adds", {900, 500, 300}, 1, 0, 800, 800, {900, 800, 700, 500, 300}, {1, 2}},
+        {"pushed out: enters anew", {990, 980, 970, 960, 950, 940, 930, 920, 910, 905}, -1, 700, 1000, 1000,
+         {1000, 990, 980, 970, 960, 950, 940, 930, 920, 910}, {0}},
+        {"pushed out: too low", {990, 980, 970, 960, 950, 940, 930, 920, 910, 905}, -1, 700, 800, 0,
+         {990, 980, 970, 960, 950, 940, 930, 920, 910, 905}, {}},
+    };
+    for (const Case& c : cases) {
+        hiscoreClear();
+        std::vector<int> seed = c.before;
+        if (c.bobAt >= 0) seed.insert(seed.begin() + c.bobAt, 700);
+        for (size_t k = 0; k < seed.size(); k++)
+            hiscoreSubmit(seed[k], (int)k == c.bobAt ? "Bob" : ("n" + std::to_string(k)).c_str(), 1, 0);
+        std::vector<unsigned char> fileBefore = root.read("highscore.dat");
+        EXPECT_EQ(hiscoreSubmitGame(c.score, "Bob", 1, 0, c.entered), c.standing) << c.what;
+        std::vector<int> bob;
+        for (int k = 0; k < HISCORE_ENTRIES; k++) {
+            if (k < (int)c.after.size()) {
+                EXPECT_EQ(hiscoreScore(1, k), c.after[k]) << c.what << " row " << k;
+            } else {
+                EXPECT_EQ(hiscoreScore(1, k), 0) << c.what << " row " << k;
+            }
+            if (!std::strcmp(hiscoreName(1, k), "Bob")) bob.push_back(k);
+        }
+        EXPECT_EQ(bob, c.bobRows) << c.what;
+        std::vector<unsigned char> file = root.read("highscore.dat");
+        EXPECT_EQ(file.size(), 960u);
+        if (c.standing == c.entered && c.entered > 0) EXPECT_EQ(file, fileBefore) << c.what;
+    }
+}

@@ -141,3 +141,29 @@ TEST(FieldGenerate, DrawsNeverHangWhenEveryKindIsExcluded) {
     for (int x = 0; x < FIELD_SIZE; ++x)
         for (int k2 = 0; k2 < 4; ++k2) EXPECT_LE(f.colKindCount[x][k2], 2);
 }
+
+// A line of three down a column has its lowest leaf drawn again; in the last
+// column that draw is made twice. Column 7 gets its lines from column 6 only
+// (the first pass leaves no kind three times in a column), through the
+// sideways redraws, so a board can reach it.
+TEST(FieldGenerate, LastColumnRedrawsTheLineTwice) {
+    struct Case {
+        int column, draws;
+    } cases[] = {{3, 1}, {7, 2}};
+    for (const Case& c : cases) {
+        std::vector<std::string> rows = quietBoard();
+        for (int y = 2; y <= 4; ++y) rows[y][c.column] = '4';
+        int kinds[FIELD_SIZE][FIELD_SIZE];
+        for (int x = 0; x < FIELD_SIZE; ++x)
+            for (int y = 0; y < FIELD_SIZE; ++y) kinds[x][y] = rows[y][x] - '0';
+        TestField f, twin;
+        f.params.kinds = twin.params.kinds = 5;
+        f.rng.seed = twin.rng.seed = 4242;
+        f.breakLines(kinds);
+        int expected = -1;
+        for (int i = 0; i < c.draws; ++i) expected = twin.drawKindExcept(4, LEAF_NONE_KIND, LEAF_NONE_KIND, LEAF_NONE_KIND);
+        EXPECT_EQ(f.rng.seed, twin.rng.seed) << "column " << c.column;
+        EXPECT_EQ(kinds[c.column][4], expected) << "column " << c.column;
+        EXPECT_NE(kinds[c.column][4], 4);
+    }
+}

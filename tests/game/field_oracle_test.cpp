@@ -149,7 +149,7 @@ int scale() {
 }
 
 struct Tally {
-    int boards = 0, withMove = 0, missed = 0, phantom = 0;
+    int boards = 0, withMove = 0, missed = 0, phantom = 0, misjudged = 0;
 };
 
 Tally compare(int scheme, int wildPercent, int perKinds, bool sparse, uint32_t seed) {
@@ -166,6 +166,12 @@ Tally compare(int scheme, int wildPercent, int perKinds, bool sparse, uint32_t s
             bool templates = f.countMoves() > 0;
             bool exists = movesFor(scheme, b) > 0;
             ++t.boards;
+            // What ends a game must know every move, counted or not.
+            if (f.moveExists != exists && t.misjudged++ == 0) {
+                std::printf("scheme %d: a move %s, moveExists says otherwise:\n", scheme,
+                            exists ? "exists" : "does not exist");
+                printBoard(b);
+            }
             t.withMove += exists;
             if (exists && !templates && t.missed++ == 0) {
                 std::printf("scheme %d: a move exists, the templates find none:\n", scheme);
@@ -176,8 +182,10 @@ Tally compare(int scheme, int wildPercent, int perKinds, bool sparse, uint32_t s
                 printBoard(b);
             }
         }
-    std::printf("scheme %d, %s boards, %d%% wildcards: %d boards, %d with a move, %d missed, %d phantom\n",
-                scheme, sparse ? "sparse" : "random", wildPercent, t.boards, t.withMove, t.missed, t.phantom);
+    std::printf("scheme %d, %s boards, %d%% wildcards: %d boards, %d with a move, %d missed, %d phantom, "
+                "%d misjudged\n",
+                scheme, sparse ? "sparse" : "random", wildPercent, t.boards, t.withMove, t.missed, t.phantom,
+                t.misjudged);
     return t;
 }
 
@@ -199,6 +207,7 @@ TEST(FieldOracle, SwapTemplatesAgreeWithBruteForce) {
         }
         EXPECT_EQ(t.missed, 0);
         EXPECT_EQ(t.phantom, 0);
+        EXPECT_EQ(t.misjudged, 0);
     }
 }
 
@@ -335,5 +344,38 @@ TEST(FieldOracle, TurnTemplatesNeverCountAMoveThatDoesNotExist) {
         Tally t = compare(1, r.wildPercent, r.perKinds, r.sparse, seed++);
         EXPECT_GT(t.withMove, 0);
         EXPECT_EQ(t.phantom, 0);
+        EXPECT_EQ(t.misjudged, 0);
     }
+}
+
+// The game goes on while any move is left, and a move the templates miss is
+// the hint: its three leaves are the ones that would line up.
+TEST(FieldOracle, EveryMoveIsKnownAndAnUncountedOneIsHinted) {
+    for (int scheme = 0; scheme < 2; ++scheme) {
+        int uncounted = 0;
+        for (const Group& g : moveGroups(scheme)) {
+            std::vector<std::string> rows = quietBoard();
+            for (Cell c : g) rows[c.y][c.x] = '4';
+            TestField f;
+            f.scheme = scheme;
+            f.load(rows);
+            int counted = f.countMoves();
+            EXPECT_TRUE(f.moveExists);
+            if (counted > 0) continue;
+            ++uncounted;
+            Group hinted;
+            for (Leaf* h : f.hint)
+                for (int x = 0; x < FIELD_SIZE; ++x)
+                    for (int y = 0; y < FIELD_SIZE; ++y)
+                        if (h && f.at(x, y) == h) hinted.push_back({x, y});
+            std::sort(hinted.begin(), hinted.end());
+            EXPECT_EQ(hinted, g) << "scheme " << scheme << " group at (" << g[0].x << "," << g[0].y << ")";
+        }
+        EXPECT_EQ(uncounted, scheme == 0 ? 0 : 18);
+    }
+    TestField quiet;
+    quiet.scheme = 1;
+    quiet.load(quietBoard());
+    EXPECT_FALSE(quiet.movesLeft());
+    EXPECT_EQ(quiet.hint[0], nullptr);
 }

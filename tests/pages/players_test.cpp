@@ -26,6 +26,7 @@ std::string nameLayout() {
     s += "[_]\nx=105\ny=152\nxs=34\nys=18\nname=_\n";
     s += "[del]\nx=143\ny=152\nxs=34\nys=18\nname=Del\n";
     s += "[<-]\nx=181\ny=152\nxs=34\nys=18\nname=<-\n";
+    s += "[back]\nx=24\ny=190\nxs=80\nys=22\n";
     return s;
 }
 
@@ -222,7 +223,10 @@ TEST_F(Players, DeleteAsksThenRemovesTheChosenPlayer) {
     EXPECT_NE(dynamic_cast<PlayerListPage*>(top()), nullptr);
 }
 
-TEST_F(Players, DeletingTheLastPlayerLeavesNoneAndNewUserAsksForAName) {
+// With nobody left the list is no dead end: a name entry opened from it can be
+// left again with Escape, and "ok" (Escape too) leaves the list for the main
+// menu, which asks for a name (the replay tests follow that part).
+TEST_F(Players, DeletingTheLastPlayerLeavesAListThatCanBeLeft) {
     players(1, 0);
     auto* page = open(new PlayerListPage());
     tapOn(page->FindChild("delete"));
@@ -231,11 +235,41 @@ TEST_F(Players, DeletingTheLastPlayerLeavesNoneAndNewUserAsksForAName) {
     EXPECT_EQ(profTable.count, 0);
     auto* list = dynamic_cast<PlayerListPage*>(top());
     ASSERT_NE(list, nullptr);
-    tapOn(list->FindChild("ok"));  // nobody to choose
-    EXPECT_EQ(top(), list);
     tapOn(list->FindChild("delete"));  // nobody to delete
     EXPECT_EQ(top(), list);
-    tapOn(list->FindChild("new_user"));
+    for (bool tapBack : {true, false}) {
+        tapOn(list->FindChild("new_user"));
+        settle();
+        auto* entry = dynamic_cast<NameEntryPage*>(top());
+        ASSERT_NE(entry, nullptr);
+        type("Zed");
+        if (tapBack)
+            tapOn(entry->FindChild("back"));
+        else
+            key(27);  // Escape is "back" here
+        settle();
+        EXPECT_EQ(profTable.count, 0) << "the typed name is dropped";
+        list = dynamic_cast<PlayerListPage*>(top());
+        ASSERT_NE(list, nullptr);
+    }
+    key(27);
     settle();
-    EXPECT_NE(dynamic_cast<NameEntryPage*>(top()), nullptr);
+    EXPECT_EQ(top(), board);
+    EXPECT_EQ(profTable.count, 0);
+}
+
+// Opened for want of any player, the name entry waits for a name: Escape there
+// is "ok", which an empty name does not pass.
+TEST_F(Players, TheFirstNameEntryIsNotLeftWithoutAName) {
+    auto* page = open(new NameEntryPage());
+    EXPECT_TRUE(page->FindChild("back")->hidden);
+    tapOn(page->FindChild("back"));
+    key(27);
+    settle();
+    EXPECT_EQ(top(), page);
+    type("Al");
+    key(27);
+    settle();
+    EXPECT_EQ(profTable.count, 1);
+    EXPECT_EQ(top(), board);
 }

@@ -32,6 +32,7 @@ void fill(Profile& p, int i) {
             p.scores[a][b] = 1000 * i + 10 * a + b;
             p.levels[a][b] = a * 3 + b;
             std::snprintf(p.data[a][b], sizeof p.data[a][b], "%d||%d||", i, a * 3 + b);
+            p.entered[a][b] = 2000 * i + 100 * a + b;
         }
 }
 
@@ -60,6 +61,11 @@ std::string keyByKey(const ProfileTable& t, const char* file) {
                 iniSetInt(file, sec, key, p.scores[a][b]);
                 std::snprintf(key, sizeof key, "data%d%d", a, b);
                 iniSetString(file, sec, key, p.data[a][b]);
+            }
+        for (int a = 0; a < 2; ++a)
+            for (int b = 0; b < 3; ++b) {
+                std::snprintf(key, sizeof key, "entered%d%d", a, b);
+                iniSetInt(file, sec, key, p.entered[a][b]);
             }
     }
     return "";
@@ -116,6 +122,7 @@ TEST_F(Prof, RoundTrip) {
         EXPECT_EQ(a.type, b.type);
         EXPECT_EQ(0, std::memcmp(a.scores, b.scores, sizeof a.scores));
         EXPECT_EQ(0, std::memcmp(a.levels, b.levels, sizeof a.levels));
+        EXPECT_EQ(0, std::memcmp(a.entered, b.entered, sizeof a.entered));
         for (int x = 0; x < 2; ++x)
             for (int y = 0; y < 3; ++y) EXPECT_STREQ(a.data[x][y], b.data[x][y]);
     }
@@ -286,4 +293,42 @@ TEST_F(Prof, FullFieldsWithoutTerminatorsSaveOnlyTheirBytes) {
     std::string text = read("profiles.ini");
     EXPECT_NE(text.find("\r\nname=xxxxxxxxxxxx\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\ndata00=" + std::string(255, 'd') + "\r\n"), std::string::npos);
+}
+
+// A file from before the high-score rows were kept per slot reads as it did,
+// with no rows; a leaf set the board has no images for reads as the nearest.
+TEST_F(Prof, OlderFilesAndLeafSetsOutOfRange) {
+    put("profiles.ini",
+        "[main]\r\nnum_user=5\r\ncurrent_user=1\r\n"
+        "[0]\r\nname=Old\r\nballs=99999\r\nlevel01=4\r\nscores01=900\r\ndata01=0||300||\r\n"
+        "[1]\r\nname=B\r\nballs=0\r\n[2]\r\nname=C\r\nballs=-3\r\n"
+        "[3]\r\nname=D\r\nballs=5\r\n[4]\r\nname=E\r\nballs=9\r\n");
+    profLoad(t.get());
+    ASSERT_EQ(t->count, 5);
+    const Profile& old = t->records[0];
+    EXPECT_EQ(old.levels[0][1], 4);
+    EXPECT_EQ(old.scores[0][1], 900);
+    EXPECT_STREQ(old.data[0][1], "0||300||");
+    for (int a = 0; a < 2; ++a)
+        for (int b = 0; b < 3; ++b) EXPECT_EQ(old.entered[a][b], 0);
+    const int balls[5] = {8, 1, 1, 5, 8};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(t->records[i].balls, balls[i]) << t->records[i].name;
+}
+
+// Without stored players the default profile is the current one; deleting the
+// last player makes record 0 the default profile again.
+TEST_F(Prof, TheDefaultProfileIsCurrentWhileNoPlayerIsStored) {
+    EXPECT_EQ(profCurrent(t.get()), nullptr);  // before any file was read
+    profAdd(t.get(), "Solo");
+    t->records[0].effectsVolume = 0.1f;
+    EXPECT_EQ(profCurrent(t.get()), &t->records[0]);
+    profDelete(t.get(), 0);
+    EXPECT_EQ(profCurrent(t.get()), nullptr);
+    t->current = 0;  // as the delete dialog leaves it
+    const Profile* p = profCurrent(t.get());
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->name, "Player");
+    EXPECT_NE(p->effectsVolume, 0.1f);
+    t->current = 1;
+    EXPECT_EQ(profCurrent(t.get()), nullptr);
 }

@@ -161,6 +161,72 @@ TEST_F(Flows, GameMenuResumeAndAbort) {
     EXPECT_EQ(read("highscore.dat").size(), 960u);
 }
 
+// A saved game given up, continued and given up again stands once in its
+// high-score table, and the slot remembers the row across runs.
+TEST_F(Flows, AGameGivenUpTwiceIsEnteredOnce) {
+    onePlayer("level00=2\nscores00=777\n");
+    const std::string giveUpAgain = "95 tap 160 61\n102 key left\n106 key enter\n"  // continue: "yes"
+                                    "150 key escape\n190 key escape\n196 key enter\n"  // give up: "yes"
+                                    "240 dump d.txt\n";
+    std::string s = std::string(kToMenu) + kTapStart + giveUpAgain;
+    ASSERT_EQ(run(s, 241), 0);
+    EXPECT_EQ(dump("d.txt")["screen"], "MainMenu");
+    EXPECT_NE(read("profiles.ini").find("entered00=777"), std::string::npos) << read("profiles.ini");
+    // The next run continues the same game and gives it up once more.
+    resetGame();
+    ASSERT_EQ(run(s, 241), 0);
+    EXPECT_EQ(dump("d.txt")["screen"], "MainMenu");
+    EXPECT_EQ(hiscoreScore(0, 0), 777);
+    EXPECT_STREQ(hiscoreName(0, 0), "Robin");
+    EXPECT_EQ(hiscoreScore(0, 1), 0) << hiscoreName(0, 1);
+    EXPECT_EQ(read("highscore.dat").size(), 960u);
+}
+
+// A player added on the player list starts with the volumes and the leaf set
+// in use, not full volume and the first leaf set.
+TEST_F(Flows, ANewPlayerTakesTheSettingsInUse) {
+    put("profiles.ini", "[main]\nnum_user=1\ncurrent_user=0\n[0]\nname=Robin\nmusic_volume=0.25\n"
+                        "sound_volume=0.5\nballs=6\nsmall=20\n");
+    std::string s = std::string(kToMenu) +
+                    "50 tap 182 220\n"   // "name_head": the player list
+                    "90 tap 160 191\n"   // "new_user"
+                    "130 type Newbie\n"
+                    "140 key enter\n"
+                    "180 dump d.txt\n";
+    ASSERT_EQ(run(s, 181), 0);
+    EXPECT_EQ(dump("d.txt")["screen"], "MainMenu");
+    std::string prof = read("profiles.ini");
+    size_t at = prof.find("[1]");
+    ASSERT_NE(at, std::string::npos) << prof;
+    std::string section = prof.substr(at, prof.find('[', at + 1) - at);
+    EXPECT_NE(section.find("name=Newbie"), std::string::npos) << section;
+    for (const char* line : {"music_volume=0.250000", "sound_volume=0.500000", "balls=6"})
+        EXPECT_NE(section.find(line), std::string::npos) << line << " in\n" << section;
+}
+
+// Deleting the last player is no dead end: Escape leaves a name entry opened
+// from the player list, Escape leaves the empty list for the main menu, and
+// the menu asks for a name.
+TEST_F(Flows, AfterDeletingTheLastPlayerEscapeLeadsToTheNameEntry) {
+    onePlayer("");
+    std::string s = std::string(kToMenu) +
+                    "50 tap 182 220\n"   // the player list
+                    "90 tap 64 191\n"    // "delete"
+                    "130 tap 110 161\n"  // "yes"
+                    "170 dump d1.txt\n"
+                    "172 tap 160 191\n"  // "new_user"
+                    "212 type Zed\n"
+                    "216 key escape\n"
+                    "256 dump d2.txt\n"
+                    "258 key escape\n"
+                    "340 dump d3.txt\n";
+    ASSERT_EQ(run(s, 341), 0);
+    EXPECT_EQ(dump("d1.txt")["screen"], "PlayerListPage");
+    EXPECT_EQ(dump("d2.txt")["screen"], "PlayerListPage");
+    EXPECT_EQ(dump("d3.txt")["screen"], "NameEntryPage");
+    EXPECT_NE(read("profiles.ini").find("num_user=0"), std::string::npos);
+}
+
 // On a portrait device the picture is turned: the flags settle to 3 and taps
 // still land on the buttons they are aimed at.
 TEST_F(Flows, TurnedScreenSettlesFlagsAndMapsTaps) {

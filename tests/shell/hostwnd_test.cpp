@@ -89,10 +89,10 @@ TEST(WndSettings, ClampsInTheirOrder) {
 
 class GameIni : public TmpRoot {};
 
-TEST_F(GameIni, MissingFileNamesTheWindowGame) {
+TEST_F(GameIni, MissingFileNamesTheWindowCanopy) {
     WndSettings s;
     wndReadSettings(&s, 240, 320);
-    EXPECT_STREQ(s.name, "game");
+    EXPECT_STREQ(s.name, "Canopy");
     EXPECT_EQ(s.x, 0);
     EXPECT_EQ(s.y, 0);
     EXPECT_EQ(s.xs, 240);
@@ -100,10 +100,10 @@ TEST_F(GameIni, MissingFileNamesTheWindowGame) {
 }
 
 TEST_F(GameIni, ReadsAndClampsTheMainSection) {
-    put("game.ini", "[main]\nname=Canopy\nx=500\ny=7\nxs=1000\nys=200\n");
+    put("game.ini", "[main]\nname=Leaves\nx=500\ny=7\nxs=1000\nys=200\n");
     WndSettings s;
     wndReadSettings(&s, 240, 320);
-    EXPECT_STREQ(s.name, "Canopy");
+    EXPECT_STREQ(s.name, "Leaves");
     EXPECT_EQ(s.xs, 240);
     EXPECT_EQ(s.x, 0);
     EXPECT_EQ(s.y, 7);

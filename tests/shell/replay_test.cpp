@@ -2,6 +2,7 @@
 // by replay scripts in a temporary program directory that links to the
 // generated data.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -106,6 +107,83 @@ TEST_F(Replay, FirstStartThroughTheMenusToTheEnd) {
     EXPECT_NE(prof.find("num_user=1"), std::string::npos) << prof;
     EXPECT_NE(prof.find("name=kim"), std::string::npos) << prof;
     expectCleanLog();
+}
+
+// A hand-edited leaf set that does not exist is read as the nearest one: the
+// menu shows its leaves without a "file not found" box.
+TEST_F(Replay, ALeafSetOutOfRangeStartsCleanly) {
+    put("profiles.ini", "[main]\nnum_user=1\ncurrent_user=0\n[0]\nname=Robin\nsmall=20\nballs=99999\n");
+    ASSERT_EQ(run("10 tap 160 120\n48 dump d1.txt\n", 50), 0) << errText;
+    EXPECT_EQ(screenIn("d1.txt"), "MainMenu");
+    expectCleanLog();
+    EXPECT_NE(read("profiles.ini").find("balls=8"), std::string::npos) << read("profiles.ini");
+}
+
+// The program's shot as 320 x 240 RGB triples; empty when unreadable.
+std::vector<uint8_t> shotPixels(const std::string& file) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, file.c_str())) return {};
+    img.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> px(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr) || img.width != 320 || img.height != 240)
+        return {};
+    return px;
+}
+
+// Columns x0..x1-1 of rows y0..y1-1 the same in both shots.
+bool sameArea(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x0, int x1, int y0, int y1) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            for (int c = 0; c < 3; ++c)
+                if (a[(y * 320 + x) * 3 + c] != b[(y * 320 + x) * 3 + c]) return false;
+    return true;
+}
+
+// A "highscore.dat" whose sixty rows all hold this name and score.
+std::string scoreFile(const std::string& name, int32_t score) {
+    std::string f(960, '\0');
+    for (int i = 0; i < 60; ++i) {
+        f.replace(12 * i, name.size(), name);
+        for (int k = 0; k < 4; ++k) f[720 + 4 * i + k] = (char)((uint32_t)score >> (8 * k));
+    }
+    return f;
+}
+
+// The widest name the entry takes stays on the main menu's plate and stops
+// before the scores on the high-score page: shots of a long and a one-letter
+// name match wherever the name has no business.
+TEST_F(Replay, LongNamesStayInTheirPlaces) {
+    const std::string wide(11, 'W');
+    auto shots = [&](const std::string& name, int32_t score) {
+        put("profiles.ini", "[main]\nnum_user=1\ncurrent_user=0\n[0]\nname=" + name + "\nsmall=0\nballs=1\n");
+        put("highscore.dat", scoreFile(name, score));
+        std::string s = "10 tap 160 120\n48 shot menu.png\n50 tap 160 135\n90 shot scores.png\n90 dump d.txt\n";
+        EXPECT_EQ(run(s, 91), 0) << errText;
+        EXPECT_EQ(screenIn("d.txt"), "ScorePage");
+        return std::make_pair(shotPixels(path("menu.png")), shotPixels(path("scores.png")));
+    };
+    auto wideShots = shots(wide, 1999999999);
+    auto oneShots = shots("W", 1999999999);
+    auto noScore = shots("W", 1);
+    ASSERT_FALSE(wideShots.first.empty());
+    ASSERT_FALSE(oneShots.first.empty());
+    ASSERT_FALSE(noScore.second.empty());
+    // Main menu: the plate ends at x = 132, the "Player" button starts at 140.
+    EXPECT_TRUE(sameArea(wideShots.first, oneShots.first, 132, 140, 205, 235));
+    // High scores: where the ten-digit scores are drawn (what differs from a
+    // table of ones), a long name draws nothing, in both columns.
+    for (int column = 0; column < 2; ++column) {
+        int from = 160 * column, to = from + 160, first = to;
+        for (int x = from; x < to; ++x)
+            if (!sameArea(oneShots.second, noScore.second, x, x + 1, 60, 180)) {
+                first = x;
+                break;
+            }
+        ASSERT_LT(first, to - 40) << "column " << column;
+        EXPECT_TRUE(sameArea(wideShots.second, oneShots.second, first - 2, to, 60, 180))
+            << "column " << column << " from x = " << first - 2;
+    }
 }
 
 // A portrait device: the picture turns, the saved flags say so, and taps aimed

@@ -8,6 +8,7 @@
 #include "app/mem.h"
 #include "app/startup.h"
 #include "game/game_wnd.h"
+#include "game/minileaf.h"
 #include "gr/screen.h"
 #include "res/file.h"
 #include "screens/screens.h"
@@ -58,6 +59,32 @@ TEST_F(Startup, FirstStartKeepsFullVolumesAndHandsNoLeafSet) {
     EXPECT_EQ(sndGetVolume(SNDTYPE_MUSIC), 1.0f);
     EXPECT_EQ(gameBoard->leafSet, 0);
     appDone();
+}
+
+// "num_user=0" is what a first start left before a name was typed writes: the
+// default profile is current then, with its volumes, leaf set and mini leaves.
+// A leaf set the board has no images for is read as the nearest one.
+TEST_F(Startup, TheDefaultProfileAndLeafSetsOutOfRange) {
+    struct Case {
+        const char* file;
+        float volume;
+        int leafSet, miniLeaves;
+    } cases[] = {
+        {"[main]\nnum_user=0\n", 0.488372f, 3, 20},
+        {"[main]\nnum_user=1\ncurrent_user=0\n[0]\nname=Big\nmusic_volume=1\nsound_volume=1\nballs=99999\nsmall=7\n",
+         1.0f, 8, 7},
+    };
+    for (const Case& c : cases) {
+        resetGame();
+        put("profiles.ini", c.file);
+        init();
+        EXPECT_NEAR(sndGetVolume(SNDTYPE_SOUND), c.volume, 1e-6) << c.file;
+        EXPECT_NEAR(sndGetVolume(SNDTYPE_MUSIC), c.volume, 1e-6) << c.file;
+        EXPECT_EQ(gameBoard->leafSet, c.leafSet) << c.file;
+        EXPECT_EQ(miniLeaves().lastIndex, c.miniLeaves) << c.file;
+        appDone();
+        iniFree();
+    }
 }
 
 TEST_F(Startup, TheCurrentPlayersVolumesAndLeafSet) {

@@ -296,6 +296,22 @@ TEST_F(Devices, ReadmeReplayExampleRuns) {
     ASSERT_EQ(run(script, 430), 0) << errText;
     EXPECT_EQ(screen("back.txt"), "MainMenu");
     EXPECT_GT(readFile(dir + "/board.png").size(), 1000u);
+    // Its comments name the game menu's button as the game labels it.
+    std::string texts = readFile(CANOPY_SOURCE_DIR "/content/text/translation.ini");
+    size_t at = texts.find("#abort=");
+    ASSERT_NE(at, std::string::npos);
+    std::string label = texts.substr(at + 7, texts.find_first_of("\r\n", at) - at - 7);
+    EXPECT_NE(script.find("\"" + label + "\""), std::string::npos) << label << " in\n" << script;
+}
+
+// The README's first paragraph tells both sizes: the picture the game draws
+// and the device screen it is shown on by default.
+TEST(Readme, OpeningNamesThePictureAndTheDeviceScreen) {
+    std::string readme = readFile(CANOPY_SOURCE_DIR "/README.md");
+    size_t start = readme.find("\n\n") + 2;
+    std::string opening = readme.substr(start, readme.find("\n\n", start) - start);
+    EXPECT_NE(opening.find("320 x 240"), std::string::npos) << opening;
+    EXPECT_NE(opening.find("640 x 480"), std::string::npos) << opening;
 }
 
 // Back from the background the game goes on where it stopped: the time spent

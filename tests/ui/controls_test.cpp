@@ -333,3 +333,34 @@ TEST_F(Controls, EditCaretBlinksEvery512Ms) {
     e.Draw();
     EXPECT_EQ(Pixel(110, 115), 0xFFFF);
 }
+
+// A caption that must fit (a player's name) loses the characters that would
+// cross the window's edge; the rest keeps its alignment.
+TEST_F(Controls, AFittedCaptionStopsAtTheWindowsEdge) {
+    ieSprite s;
+    s.font = Font();
+    grAddRef(Font());
+    s.x = 100;
+    s.y = 100;
+    s.xs = 45;
+    s.ys = 40;
+    s.SetText("abcdefg");  // 70 pixels, 40 of which fit
+    s.fitCaption = 1;
+    struct Case { int xalign, first, last; } cases[] = {
+        {-1, 100, 139},  // from x
+        {0, 102, 141},   // centred on x + 22
+        {1, 102, 121},   // ends at x + 22: two letters fit between x and there
+    };
+    for (const Case& c : cases) {
+        Clear();
+        s.xalign = (int8_t)c.xalign;
+        s.DrawCaption();
+        EXPECT_EQ(Span(120), std::make_pair(c.first, c.last)) << c.xalign;
+    }
+    // A caption that fits is drawn whole.
+    Clear();
+    s.SetText("abcd");
+    s.xalign = -1;
+    s.DrawCaption();
+    EXPECT_EQ(Span(120), std::make_pair(100, 139));
+}
