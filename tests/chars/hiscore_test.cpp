@@ -219,6 +219,8 @@ TEST_F(HiscoreTest, AGameSubmittedAgainStandsOnce) {
         EXPECT_EQ(bob, c.bobRows) << c.what;
         std::vector<unsigned char> file = root.read("highscore.dat");
         EXPECT_EQ(file.size(), 960u);
-        if (c.standing == c.entered && c.entered > 0) EXPECT_EQ(file, fileBefore) << c.what;
+        if (c.standing == c.entered && c.entered > 0) {
+            EXPECT_EQ(file, fileBefore) << c.what;
+        }
     }
 }
