@@ -20,6 +20,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "common/tmp_root.h"
+
 namespace {
 
 struct Output {
@@ -146,18 +148,9 @@ std::string onlyIn(const std::set<std::string>& a, const std::set<std::string>& 
     return s;
 }
 
-class Package : public ::testing::Test {
-protected:
-    std::string tmp;
-    void SetUp() override {
-        char t[] = "/tmp/canopy-package-XXXXXX";
-        ASSERT_NE(mkdtemp(t), nullptr);
-        tmp = t;
-    }
-    void TearDown() override {
-        if (!tmp.empty() && std::system(("rm -rf '" + tmp + "'").c_str()) != 0) ADD_FAILURE() << "cannot remove " << tmp;
-    }
-};
+// TmpRoot's folder holds the unpacked package, the player's data folder and
+// the script.
+class Package : public TmpRoot {};
 
 TEST_F(Package, UnpackedGameRunsAndWritesOnlyIntoTheUserDataFolder) {
     std::string arch = capture("dpkg --print-architecture").text;
@@ -184,8 +177,8 @@ TEST_F(Package, UnpackedGameRunsAndWritesOnlyIntoTheUserDataFolder) {
     for (const char* dep : {"libc6 ", "libsdl2-2.0-0 ", "zlib1g ", "libvorbisidec1 "})
         EXPECT_NE(fields.text.find(dep), std::string::npos) << dep << "in:\n" << fields.text;
 
-    const std::string root = tmp + "/root", xdg = tmp + "/xdg", home = tmp + "/home";
-    Output x = capture("dpkg-deb -x '" + deb + "' '" + root + "' 2>&1");
+    const std::string unpacked = path("unpacked"), xdg = path("xdg"), home = path("home");
+    Output x = capture("dpkg-deb -x '" + deb + "' '" + unpacked + "' 2>&1");
     ASSERT_EQ(x.status, 0) << x.text;
 
     const struct {
@@ -206,30 +199,30 @@ TEST_F(Package, UnpackedGameRunsAndWritesOnlyIntoTheUserDataFolder) {
         {"/usr/share/man/man6/canopy.6.gz", S_IFREG},
         {"/usr/share/doc/canopy/copyright", S_IFREG},
     };
-    for (const auto& f : shipped) EXPECT_EQ(statOf(root + f.path).st_mode & S_IFMT, f.type) << f.path;
+    for (const auto& f : shipped) EXPECT_EQ(statOf(unpacked + f.path).st_mode & S_IFMT, f.type) << f.path;
     for (const char* command : {"/usr/bin/canopy", "/usr/games/canopy"}) {
         char link[256] = {};
-        EXPECT_GT(readlink((root + command).c_str(), link, sizeof link - 1), 0) << command;
+        EXPECT_GT(readlink((unpacked + command).c_str(), link, sizeof link - 1), 0) << command;
         EXPECT_STREQ(link, "../lib/canopy/canopy") << command;
     }
-    Output page = capture("gzip -dc '" + root + "/usr/share/man/man6/canopy.6.gz'");
+    Output page = capture("gzip -dc '" + unpacked + "/usr/share/man/man6/canopy.6.gz'");
     EXPECT_NE(page.text.find("\"Canopy " CANOPY_VERSION "\""), std::string::npos) << page.text.substr(0, 400);
 
     // A first start through the games link, as the menu entry would start
     // it: the bot names a player and plays until the script loses its game,
     // which writes every file but the log.
-    const auto before = listing(root);
+    const auto before = listing(unpacked);
     ASSERT_EQ(mkdir(xdg.c_str(), 0755), 0);
-    std::ofstream(tmp + "/script.txt") << "1500 type zqloseit\n";
-    Output run = capture("cd '" + tmp + "' && XDG_DATA_HOME='" + xdg + "' HOME='" + home + "' '" + root +
+    put("script.txt", "1500 type zqloseit\n");
+    Output run = capture("cd '" + root + "' && XDG_DATA_HOME='" + xdg + "' HOME='" + home + "' '" + unpacked +
                          "/usr/games/canopy' --headless --autoplay 0,0 --script script.txt --steps 2000 2>&1");
     EXPECT_EQ(run.status, 0) << run.text;
     EXPECT_NE(run.text.find("over 1 "), std::string::npos) << run.text;
     for (const char* f : {"game.ini", "profiles.ini", "highscore.dat"})
         EXPECT_GT(statOf(xdg + "/canopy/" + f).st_size, 0) << f << " not in XDG_DATA_HOME/canopy";
-    EXPECT_FALSE(statOf(xdg + "/canopy/gerr.log").st_mode) << readFile(xdg + "/canopy/gerr.log");
-    EXPECT_FALSE(statOf(home).st_mode) << "HOME is not used while XDG_DATA_HOME is set";
-    const auto after = listing(root);
+    EXPECT_FALSE(exists("xdg/canopy/gerr.log")) << read("xdg/canopy/gerr.log");
+    EXPECT_FALSE(exists("home")) << "HOME is not used while XDG_DATA_HOME is set";
+    const auto after = listing(unpacked);
     EXPECT_TRUE(after == before) << "the run changed the unpacked tree:\n"
                              << onlyIn(before, after, "- ") << onlyIn(after, before, "+ ");
 }
