@@ -37,12 +37,13 @@ rm -f "$deb"
 # lintian exits non-zero on any error; warnings and notes are shown.
 lintian --display-info "$deb"
 
-# The metainfo as packed (version and date filled in), validated offline: the
-# screenshot addresses are placeholders that nothing serves yet.
-meta="$(mktemp -d)"
-trap 'rm -rf "$meta"' EXIT
-dpkg-deb -x "$deb" "$meta"
-appstreamcli validate --no-net "$meta"/usr/share/metainfo/*.metainfo.xml
+# The software-centre entry as packed (version and date filled in), with the
+# desktop entry it launches, validated offline: the screenshot addresses are
+# placeholders that nothing serves yet.
+tree="$(mktemp -d)"
+trap 'rm -rf "$tree"' EXIT
+dpkg-deb -x "$deb" "$tree"
+appstreamcli validate-tree --no-net "$tree"
 
 echo "package: $deb ($(du -k "$deb" | cut -f1) KiB)"
 dpkg-deb -f "$deb" Package Version Architecture Section Depends Installed-Size
