@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test twice: an optimised build, then a build
+# Builds everything and runs every test twice: an optimised build (with the
+# Debian package made and checked, so its test can unpack it), then a build
 # under AddressSanitizer and UndefinedBehaviorSanitizer; then the sound tests
 # under ThreadSanitizer and every fuzz target briefly. Any failure stops it.
 set -euo pipefail
@@ -9,9 +10,10 @@ jobs="$(nproc)"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"
+bash scripts/package.sh
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
-(cd build && ctest --output-on-failure -j"$jobs") | tee "$logs/release.txt"
+(cd build && CANOPY_REQUIRE_PACKAGE=1 ctest --output-on-failure -j"$jobs") | tee "$logs/release.txt"
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCANOPY_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
