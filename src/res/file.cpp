@@ -181,6 +181,10 @@ static std::string folderOf(const std::string& path) {
 // The data is flushed before the rename and the folder after it, so that a
 // power cut cannot leave the new name pointing at unwritten blocks or undo the
 // rename. A failure leaves the old file as it was and is logged with its cause.
+static bool durable = true;
+
+void fileSetDurable(int on) { durable = on != 0; }
+
 int fileSave(const char* name, const void* data, int n) {
     if (!name || !*name || n < 0 || (n > 0 && !data)) return 0;
     std::string path = filePath(name);
@@ -209,7 +213,7 @@ int fileSave(const char* name, const void* data, int n) {
         p += w;
         left -= (int)w;
     }
-    if (!err && fsync(fd) != 0) err = errno;
+    if (!err && durable && fsync(fd) != 0) err = errno;
     if (close(fd) != 0 && !err) err = errno;
     if (!err && std::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
     if (err) {
@@ -217,7 +221,7 @@ int fileSave(const char* name, const void* data, int n) {
         errPrint("fileSave(): cannot write %s, the old file is kept (%s)\n", path.c_str(), std::strerror(err));
         return 0;
     }
-    int dir = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = durable ? open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (dir >= 0) {
         fsync(dir);  // the new file is in place either way; this only makes it last
         close(dir);

@@ -63,6 +63,10 @@ template <class T> inline int fileLoad(const char* name, T** data) {
 // partial file. Returns the count written, 0 on failure (which is logged and
 // leaves the old file as it was).
 int fileSave(const char* name, const void* data, int n);
+// Saves flush the new file and its folder to the disk before they return
+// (on by default). The fuzz targets, which save thousands of times a second
+// into a memory-backed folder, turn it off; the game never does.
+void fileSetDurable(int on);
 
 // Opens a pack and registers its entries (earlier packs win on equal names).
 // Returns 1 when the pack is in the table, 0 when it was refused.
