@@ -89,9 +89,11 @@ max_len() {
 # one every allocation landed on a page the kernel had to fault in again,
 # which took half the time of the INI-reading targets. stderr is closed
 # (-close_fd_mask=2): the game's headless message boxes would fill the logs;
-# the sanitizers' reports and our checks' messages still reach them.
+# the sanitizers' reports and our checks' messages still reach them. One leak
+# inside the Tremor library is not reported: see fuzz/lsan.supp.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=16
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0
 
 stat_of() { grep -o "$1 *[0-9]*" "$2" | tail -n 1 | grep -o '[0-9]*$' || echo 0; }
 
