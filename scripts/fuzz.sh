@@ -4,8 +4,10 @@
 #   scripts/fuzz.sh [SECONDS] [TARGET...]      each target for SECONDS (default 5)
 #   scripts/fuzz.sh --campaign SECONDS [TARGET...]
 #       each target, one after the other on one core, for at least SECONDS and
-#       until it has run 1,000,000 inputs; prints a table of executions,
-#       speed, coverage and findings (also kept in build-fuzz/campaign.txt)
+#       until it has run 1,000,000 inputs (CAMPAIGN_RUNS=N sets another count;
+#       0 for a run of SECONDS alone); prints a table of executions, speed
+#       (per second of the clock and of CPU time), coverage and findings (also
+#       kept in build-fuzz/campaign.txt)
 #   scripts/fuzz.sh --seeds                     rewrites fuzz/corpus from the
 #       build's own output (configures and builds build/ when needed)
 # Files named regress-* in fuzz/corpus are inputs that once found a fault; they
@@ -111,10 +113,11 @@ run_target() {
 
 mkdir -p "$out/findings"
 failed=0
+want=${CAMPAIGN_RUNS:-1000000}
 if [[ $campaign -eq 1 ]]; then
   table=$out/campaign.txt
   {
-    echo "campaign: at least ${seconds} s and 1,000,000 executions per target, one core; $(date -u '+%Y-%m-%d %H:%M UTC')"
+    echo "campaign: at least ${seconds} s and $want executions per target, one core; $(date -u '+%Y-%m-%d %H:%M UTC')"
     echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(clang --version | head -n 1)"
     echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
     printf '%-9s %11s %8s %9s %6s %7s %7s %9s\n' target executions seconds exec/s cpu-s exec/cpu cov ft findings
@@ -138,9 +141,9 @@ for t in "${targets[@]}"; do
   else
     run_target "$t" "$log" "$cpu" -max_total_time="$seconds" || ok=0
     runs=$(stat_of 'stat::number_of_executed_units:' "$log")
-    # Short of a million: go on with the corpus grown so far until there.
-    if [[ $ok -eq 1 && $runs -lt 1000000 ]]; then
-      run_target "$t" "$log" "$cpu" -runs=$((1000000 - runs)) || ok=0
+    # Short of the count: go on with the corpus grown so far until there.
+    if [[ $ok -eq 1 && $runs -lt $want ]]; then
+      run_target "$t" "$log" "$cpu" -runs=$((want - runs)) || ok=0
       runs=$((runs + $(stat_of 'stat::number_of_executed_units:' "$log")))
     fi
     wall=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN {print b - a}')
