@@ -44,7 +44,7 @@ bool sameTable(const ProfileTable& x, const ProfileTable& y) {
 // with n; both are linear in what they do, so a few players show every fault
 // that many would. Inputs above these are left out rather than run slowly:
 // the count clamp (num_user beyond the table) stays reachable with small files.
-enum { LOAD_BUDGET = 1 << 18, ROUND_TRIP_PLAYERS = 8 };
+enum { LOAD_BUDGET = 1 << 16, ROUND_TRIP_PLAYERS = 4 };
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::root();

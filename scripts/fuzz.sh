@@ -8,6 +8,11 @@
 #       0 for a run of SECONDS alone); prints a table of executions, speed
 #       (per second of the clock and of CPU time), coverage and findings (also
 #       kept in build-fuzz/campaign.txt)
+#   scripts/fuzz.sh --cost [TARGET...]
+#       what one input costs: each seed, then each input of the grown corpus
+#       (build-fuzz/corpus), run COST_RUNS times (default 50); prints the mean
+#       and the dearest in microseconds of the clock, and the inputs per second
+#       the mean allows
 #   scripts/fuzz.sh --seeds                     rewrites fuzz/corpus from the
 #       build's own output (configures and builds build/ when needed)
 # Files named regress-* in fuzz/corpus are inputs that once found a fault; they
@@ -60,6 +65,12 @@ if [[ "${1:-}" == "--seeds" ]]; then
   exit 0
 fi
 
+cost=0
+if [[ "${1:-}" == "--cost" ]]; then
+  cost=1
+  shift
+  set -- 0 "$@"
+fi
 campaign=0
 if [[ "${1:-}" == "--campaign" ]]; then
   campaign=1
@@ -113,6 +124,26 @@ run_target() {
 
 mkdir -p "$out/findings"
 failed=0
+
+# Mean and largest cost per input of the files in directory $2 for target $1.
+cost_of() {
+  local t=$1 dir=$2 reps=${COST_RUNS:-50}
+  local files=("$dir"/*)
+  [[ -e ${files[0]} ]] || { echo "(none)"; return; }
+  # An empty input first takes the target's one-off set-up; it is not counted.
+  : >"$out/warm-up"
+  "$out/fuzz_$t" -runs="$reps" -max_len="$(max_len "$t")" -close_fd_mask=2 "$out/warm-up" "${files[@]}" 2>&1 |
+    awk -v r="$reps" '/^Executed .* in [0-9]+ ms$/ && k++ {us = $(NF - 1) * 1000 / r; s += us; n++; if (us > m) m = us}
+      END {if (n) printf "%4d inputs, mean %7.0f us, dearest %8.0f us, %7.0f/s", n, s / n, m, 1e6 / (s / n); else print "failed"}'
+}
+if [[ $cost -eq 1 ]]; then
+  echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+  for t in "${targets[@]}"; do
+    printf '%-9s seeds  %s\n' "$t" "$(cost_of "$t" "fuzz/corpus/$t")"
+    printf '%-9s grown  %s\n' "$t" "$(cost_of "$t" "$out/corpus/$t")"
+  done
+  exit 0
+fi
 want=${CAMPAIGN_RUNS:-1000000}
 if [[ $campaign -eq 1 ]]; then
   table=$out/campaign.txt
@@ -120,7 +151,7 @@ if [[ $campaign -eq 1 ]]; then
     echo "campaign: at least ${seconds} s and $want executions per target, one core; $(date -u '+%Y-%m-%d %H:%M UTC')"
     echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(clang --version | head -n 1)"
     echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
-    printf '%-9s %11s %8s %9s %6s %7s %7s %9s\n' target executions seconds exec/s cpu-s exec/cpu cov ft findings
+    printf '%-9s %11s %8s %9s %6s %7s %7s %7s %9s\n' target executions seconds exec/s cpu-s exec/cpu cov ft findings
   } | tee "$table"
 fi
 for t in "${targets[@]}"; do
