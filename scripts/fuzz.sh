@@ -125,16 +125,26 @@ run_target() {
 mkdir -p "$out/findings"
 failed=0
 
-# Mean and largest cost per input of the files in directory $2 for target $1.
+# Mean and largest cost per input of the files in directory $2 for target $1
+# (at most 200 of them, evenly spread), each run COST_RUNS times (default 50,
+# more when there are few files). The files run twice and only the second
+# pass counts: a fresh process pays for its first thousand or so inputs two to
+# four times over while the allocator's quarantine fills.
 cost_of() {
-  local t=$1 dir=$2 reps=${COST_RUNS:-50}
-  local files=("$dir"/*)
-  [[ -e ${files[0]} ]] || { echo "(none)"; return; }
-  # An empty input first takes the target's one-off set-up; it is not counted.
-  : >"$out/warm-up"
-  "$out/fuzz_$t" -runs="$reps" -max_len="$(max_len "$t")" -close_fd_mask=2 "$out/warm-up" "${files[@]}" 2>&1 |
-    awk -v r="$reps" '/^Executed .* in [0-9]+ ms$/ && k++ {us = $(NF - 1) * 1000 / r; s += us; n++; if (us > m) m = us}
-      END {if (n) printf "%4d inputs, mean %7.0f us, dearest %8.0f us, %7.0f/s", n, s / n, m, 1e6 / (s / n); else print "failed"}'
+  local t=$1 dir=$2
+  local all=("$dir"/*)
+  [[ -e ${all[0]} ]] || { echo "(none)"; return; }
+  local step=$(((${#all[@]} + 199) / 200)) files=() i
+  for ((i = 0; i < ${#all[@]}; i += step)); do files+=("${all[i]}"); done
+  local reps=${COST_RUNS:-50}
+  ((reps * ${#files[@]} >= 1000)) || reps=$(((1000 + ${#files[@]} - 1) / ${#files[@]}))
+  "$out/fuzz_$t" -runs="$reps" -max_len="$(max_len "$t")" -close_fd_mask=2 "${files[@]}" "${files[@]}" 2>&1 |
+    awk -v r="$reps" -v skip="${#files[@]}" '
+      /^Executed .* in [0-9]+ ms$/ && k++ >= skip {us = $(NF - 1) * 1000 / r; s += us; n++; if (us > m) m = us}
+      END {
+        if (n) printf "%4d inputs, mean %6.0f us, dearest %6.0f us: %6.0f inputs/s", n, s / n, m, 1e6 / (s / n)
+        else print "failed"
+      }'
 }
 if [[ $cost -eq 1 ]]; then
   echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
