@@ -95,7 +95,8 @@ static Bytes tga(int w, int h, int bpp, bool map, bool topDown) {
     return b;
 }
 
-static Bytes jpeg(int w, int h, int comps, bool progressive) {
+// Pixels (rows of w * comps bytes) as a baseline or progressive JPEG.
+static Bytes jpegEncode(const std::vector<uint8_t>& pixels, int w, int h, int comps, bool progressive, int quality) {
     jpeg_compress_struct c;
     jpeg_error_mgr err;
     c.err = jpeg_std_error(&err);
@@ -108,13 +109,11 @@ static Bytes jpeg(int w, int h, int comps, bool progressive) {
     c.input_components = comps;
     c.in_color_space = comps == 3 ? JCS_RGB : JCS_GRAYSCALE;
     jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 50, TRUE);
+    jpeg_set_quality(&c, quality, TRUE);
     if (progressive) jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row((size_t)w * comps);
-    while (c.next_scanline < c.image_height) {
-        for (size_t i = 0; i < row.size(); ++i) row[i] = (uint8_t)(i * 9 + c.next_scanline * 17);
-        JSAMPROW r = row.data();
+    for (int y = 0; y < h; ++y) {
+        JSAMPROW r = const_cast<uint8_t*>(&pixels[(size_t)y * w * comps]);
         jpeg_write_scanlines(&c, &r, 1);
     }
     jpeg_finish_compress(&c);
@@ -122,6 +121,13 @@ static Bytes jpeg(int w, int h, int comps, bool progressive) {
     Bytes b(out, out + outLen);
     free(out);
     return b;
+}
+
+static Bytes jpeg(int w, int h, int comps, bool progressive) {
+    std::vector<uint8_t> pixels((size_t)w * h * comps);
+    for (int y = 0; y < h; ++y)
+        for (int i = 0; i < w * comps; ++i) pixels[(size_t)y * w * comps + i] = (uint8_t)(i * 9 + y * 17);
+    return jpegEncode(pixels, w, h, comps, progressive, 50);
 }
 
 static Bytes wav(int samples, bool extraChunk, int channels = 1, int bits = 8) {
@@ -186,29 +192,7 @@ static Bytes jpegShrink(const Bytes& in, int denom, bool progressive) {
     jpeg_finish_decompress(&d);
     jpeg_destroy_decompress(&d);
 
-    jpeg_compress_struct c;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long outLen = 0;
-    jpeg_mem_dest(&c, &out, &outLen);
-    c.image_width = (JDIMENSION)w;
-    c.image_height = (JDIMENSION)h;
-    c.input_components = comps;
-    c.in_color_space = comps == 3 ? JCS_RGB : JCS_GRAYSCALE;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 75, TRUE);
-    if (progressive) jpeg_simple_progression(&c);
-    jpeg_start_compress(&c, TRUE);
-    for (int y = 0; y < h; ++y) {
-        JSAMPROW r = &pixels[(size_t)y * w * comps];
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    Bytes b(out, out + outLen);
-    free(out);
-    return b;
+    return jpegEncode(pixels, w, h, comps, progressive, 75);
 }
 
 // A WAV file with its sample data cut to at most n bytes; every chunk before
