@@ -111,10 +111,13 @@ export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0
 stat_of() { grep -o "$1 *[0-9]*" "$2" | tail -n 1 | grep -o '[0-9]*$' || echo 0; }
 
 # One libFuzzer run of target $1 with extra flags; appends to the log $2 and
-# adds the CPU seconds it took to the file $3.
+# adds the CPU seconds it took to the file $3. Targets that read named keys
+# get the names as a dictionary (fuzz/dict/<target>.dict), so that keys no
+# seed holds are tried too.
 run_target() {
   local t=$1 log=$2 cpu=$3
   shift 3
+  [[ -f fuzz/dict/$t.dict ]] && set -- -dict="fuzz/dict/$t.dict" "$@"
   local TIMEFORMAT='%U %S' rc=0
   { time "$out/fuzz_$t" -timeout=20 -rss_limit_mb=2560 -max_len="$(max_len "$t")" -close_fd_mask=2 \
       -print_final_stats=1 -artifact_prefix="$out/findings/$t-" "$@" \
