@@ -176,15 +176,15 @@ static std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+static bool durable = true;
+
+void fileSetDurable(int on) { durable = on != 0; }
+
 // Written next to the old file and renamed over it, so that a crash or a kill
 // at any moment leaves either the complete old file or the complete new one.
 // The data is flushed before the rename and the folder after it, so that a
 // power cut cannot leave the new name pointing at unwritten blocks or undo the
 // rename. A failure leaves the old file as it was and is logged with its cause.
-static bool durable = true;
-
-void fileSetDurable(int on) { durable = on != 0; }
-
 int fileSave(const char* name, const void* data, int n) {
     if (!name || !*name || n < 0 || (n > 0 && !data)) return 0;
     std::string path = filePath(name);
