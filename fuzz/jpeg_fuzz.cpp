@@ -30,11 +30,13 @@ long statedPixels(const uint8_t* d, size_t n) {
     return 0;
 }
 
-// The game's pictures are 320 x 240; what one input may decode is kept near
-// that, since decoding time grows with the stated size whatever the data
-// holds. (The decoder refuses more than 2048 x 2048 pixels itself; between
-// the two sizes the same code runs, only longer.)
-const long kMaxPixels = 512 * 512;
+// The game's pictures are 320 x 240, and no input may state more: decoding
+// time grows with the stated size whatever the data holds, and a progressive
+// file goes over every block once per scan (up to the decoder's 100). At
+// 512 x 512 the grown corpus held inputs of 5 ms. (The decoder refuses more
+// than 2048 x 2048 pixels itself; between the sizes the same code runs,
+// only longer.)
+const long kMaxPixels = 320 * 240;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
