@@ -3,39 +3,41 @@
 #include "image_convert.h"
 #include "gr/jpg.h"
 
+#include <csetjmp>
+extern "C" {
+#include <jpeglib.h>
+}
+
 namespace {
-// The picture size the first frame header states, walking the markers as
-// libjpeg does (bytes between segments are skipped up to the next 0xFF);
-// 0 when there is none.
+struct HeaderError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf back;
+};
+
+// The picture size the file states, as libjpeg itself reads the headers
+// (a walk of our own over the markers missed one behind a stray 0xFF 0x00
+// and let a 217 x 15362 picture through); 0 when they cannot be read.
 long statedPixels(const uint8_t* d, size_t n) {
-    size_t at = 2;
-    while (at + 1 < n) {
-        if (d[at] != 0xFF) {
-            ++at;
-            continue;
-        }
-        uint8_t m = d[at + 1];
-        if (m == 0xFF) {
-            ++at;
-            continue;
-        }
-        at += 2;
-        if (m == 0x01 || m == 0xD8 || m == 0xD9 || (m >= 0xD0 && m <= 0xD7)) continue;  // no length
-        if (at + 2 > n) break;
-        size_t len = (size_t)d[at] << 8 | d[at + 1];
-        bool frame = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
-        if (frame && at + 7 <= n) return (long)(d[at + 3] << 8 | d[at + 4]) * (d[at + 5] << 8 | d[at + 6]);
-        at += len;
+    if (n == 0) return 0;
+    jpeg_decompress_struct c;
+    HeaderError err;
+    c.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = [](j_common_ptr p) { std::longjmp(((HeaderError*)p->err)->back, 1); };
+    err.mgr.output_message = [](j_common_ptr) {};
+    jpeg_create_decompress(&c);
+    long pixels = 0;
+    if (setjmp(err.back) == 0) {
+        jpeg_mem_src(&c, d, (unsigned long)n);
+        if (jpeg_read_header(&c, TRUE) == JPEG_HEADER_OK) pixels = (long)c.image_width * (long)c.image_height;
     }
-    return 0;
+    jpeg_destroy_decompress(&c);
+    return pixels;
 }
 
 // The game's pictures are 320 x 240, and no input may state more: decoding
-// time grows with the stated size whatever the data holds, and a progressive
-// file goes over every block once per scan (up to the decoder's 100). At
-// 512 x 512 the grown corpus held inputs of 5 ms. (The decoder refuses more
-// than 2048 x 2048 pixels itself; between the sizes the same code runs,
-// only longer.)
+// time grows with the stated size whatever the data holds (a 217 x 15362
+// picture of 196 bytes took 350 ms). The decoder refuses more than 2048 x
+// 2048 pixels itself; between the sizes the same code runs, only longer.
 const long kMaxPixels = 320 * 240;
 }  // namespace
 
