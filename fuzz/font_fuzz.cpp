@@ -1,5 +1,8 @@
-// Font metrics files read beside a small glyph image, then every character
-// measured and drawn in every style and alignment onto a screen-sized target.
+// Font metrics files of any content, read beside a small glyph image: every
+// character measured, and the whole character set drawn once onto a small
+// target, in a style and alignment the input picks. Drawing is only there to
+// show that no glyph the metrics place reads outside the glyph image; the
+// target is small so that clipping, not copying, takes the time.
 #include "fuzz_common.h"
 #include "gr/blit.h"
 #include "gr/font.h"
@@ -11,13 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::freshLog();
     fuzz::put("f.fh", data, size);
 
-    static std::vector<uint16_t> screen(320 * 240), glyphs(64 * 48);
+    static std::vector<uint16_t> screen(32 * 16), glyphs(64 * 48);
     static grSprite target{};
-    target.width = 320;
-    target.height = target.imageHeight = 240;
-    target.pitch = 640;
-    target.clipRight = 320;
-    target.clipBottom = 240;
+    target.width = 32;
+    target.height = target.imageHeight = 16;
+    target.pitch = 64;
+    target.clipRight = 32;
+    target.clipBottom = 16;
     target.pixels = (uint8_t*)screen.data();
     grSetTarget(&target);
 
@@ -30,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     font.frames = 1;
     font.pixels = (uint8_t*)glyphs.data();
     grLoadFontMetrics(&font);
+    FUZZ_CHECK(grFontHeight(&font) >= 0 && grFontHeight(&font) <= 0x7FFF);
 
     char text[256];
     uint16_t wide[258];
@@ -37,13 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text[255] = 0;
     wide[255] = 300;  // above 255: no glyph
     wide[256] = 0;
-    grTextWidth(&font, text);
-    grTextWidthW(&font, wide);
-    for (int style = 0; style < 5; ++style)
-        for (int align = -1; align <= 1; ++align) {
-            grDrawText(&font, 160, 120, text, style, align, align);
-            grDrawTextW(&font, 0, 0, wide, style, -align, align);
-        }
+    // The wide text is the same characters, and codes without a glyph count
+    // as a space.
+    FUZZ_CHECK(grTextWidthW(&font, wide) == grTextWidth(&font, text) + grTextWidth(&font, " "));
+    int style = (int)(size % 5), align = (int)(size / 5 % 3) - 1;
+    grDrawText(&font, 4, 4, text, style, -1, align);
+    grDrawTextW(&font, 28, 12, wide, style, 1, -align);
     grSetTarget(nullptr);
     return 0;
 }

@@ -39,22 +39,38 @@ bool sameTable(const ProfileTable& x, const ProfileTable& y) {
 }
 }  // namespace
 
+// What one input may cost. Reading a table scans the file about once per
+// player, and a save and load of n players about n times a file that grows
+// with n; both are linear in what they do, so a few players show every fault
+// that many would. Inputs above these are left out rather than run slowly:
+// the count clamp (num_user beyond the table) stays reachable with small files.
+enum { LOAD_BUDGET = 1 << 16, ROUND_TRIP_PLAYERS = 4 };
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::root();
     fuzz::freshLog();
     static auto a = std::make_unique<ProfileTable>(), b = std::make_unique<ProfileTable>();
     fuzz::put("profiles.ini", data, size);
     iniFree();
+    int stated = iniGetInt("profiles.ini", "main", "num_user");
+    int players = stated < 0 ? 0 : stated > PROF_MAX ? PROF_MAX : stated;
+    if ((size_t)players * (size + 64) > LOAD_BUDGET) {
+        iniFree();
+        return -1;  // not kept in the corpus
+    }
     profLoad(a.get());
     checkTable(*a);
-    profSave(a.get());
-    iniFree();
-    profLoad(a.get());
-    checkTable(*a);
-    profSave(a.get());
-    iniFree();
-    profLoad(b.get());
-    FUZZ_CHECK(sameTable(*a, *b));
+    FUZZ_CHECK(a->count == players);
+    if (players <= ROUND_TRIP_PLAYERS) {
+        profSave(a.get());
+        iniFree();
+        profLoad(a.get());
+        checkTable(*a);
+        profSave(a.get());
+        iniFree();
+        profLoad(b.get());
+        FUZZ_CHECK(sameTable(*a, *b));
+    }
     iniFree();
     return 0;
 }

@@ -1,12 +1,24 @@
-// Writes the fuzz targets' seed inputs: small valid (and a few nearly valid)
-// files of every format, built here from scratch.
-//   make_seeds CORPUS_DIR OGG_FILE
-// OGG_FILE is one of the sound tests' generated fixtures (the Ogg seed).
+// Writes the fuzz targets' seed inputs, mostly from the build's own output:
+// the generated fonts, layouts, animation tables, sound library file, sounds
+// and pictures (pictures and long sounds cut down to a few kilobytes), small
+// packs made by the pack tool, and the files the game itself wrote while
+// replaying a tour; plus a few hand-made variants of formats the generated
+// content does not use.
+//   make_seeds CORPUS_DIR WORK_DIR
+// WORK_DIR is laid out by scripts/fuzz.sh --seeds:
+//   plain/   the packs' entries, inflated      stored/  the same as stored (.zz)
+//   snd/     the generated sounds and sound.ini
+//   run/     game.ini, profiles.ini and highscore.dat as the game wrote them
+//   tour/    replay scripts                    packs/   small packs (pack tool)
+//   tone.ogg a generated test tune
 #include "res/packfmt.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <dirent.h>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -16,7 +28,41 @@ extern "C" {
 }
 
 using Bytes = std::vector<uint8_t>;
-static std::string corpus;
+static std::string corpus, work;
+static int missing = 0;
+
+// A file of the work folder; a missing one is reported and counted.
+static Bytes file(const std::string& rel) {
+    Bytes b;
+    FILE* f = std::fopen((work + "/" + rel).c_str(), "rb");
+    if (!f) {
+        std::fprintf(stderr, "make_seeds: %s/%s is missing\n", work.c_str(), rel.c_str());
+        missing++;
+        return b;
+    }
+    int c;
+    while ((c = std::fgetc(f)) != EOF) b.push_back((uint8_t)c);
+    std::fclose(f);
+    return b;
+}
+
+static std::vector<std::string> filesIn(const std::string& rel, const char* suffix) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir((work + "/" + rel).c_str())) {
+        while (dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n.size() > std::strlen(suffix) && n.compare(n.size() - std::strlen(suffix), std::string::npos, suffix) == 0)
+                names.push_back(n);
+        }
+        closedir(d);
+    }
+    return names;
+}
+
+static Bytes cat(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 static Bytes bytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
@@ -49,7 +95,8 @@ static Bytes tga(int w, int h, int bpp, bool map, bool topDown) {
     return b;
 }
 
-static Bytes jpeg(int w, int h, int comps, bool progressive) {
+// Pixels (rows of w * comps bytes) as a baseline or progressive JPEG.
+static Bytes jpegEncode(const std::vector<uint8_t>& pixels, int w, int h, int comps, bool progressive, int quality) {
     jpeg_compress_struct c;
     jpeg_error_mgr err;
     c.err = jpeg_std_error(&err);
@@ -62,13 +109,11 @@ static Bytes jpeg(int w, int h, int comps, bool progressive) {
     c.input_components = comps;
     c.in_color_space = comps == 3 ? JCS_RGB : JCS_GRAYSCALE;
     jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 50, TRUE);
+    jpeg_set_quality(&c, quality, TRUE);
     if (progressive) jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row((size_t)w * comps);
-    while (c.next_scanline < c.image_height) {
-        for (size_t i = 0; i < row.size(); ++i) row[i] = (uint8_t)(i * 9 + c.next_scanline * 17);
-        JSAMPROW r = row.data();
+    for (int y = 0; y < h; ++y) {
+        JSAMPROW r = const_cast<uint8_t*>(&pixels[(size_t)y * w * comps]);
         jpeg_write_scanlines(&c, &r, 1);
     }
     jpeg_finish_compress(&c);
@@ -76,6 +121,13 @@ static Bytes jpeg(int w, int h, int comps, bool progressive) {
     Bytes b(out, out + outLen);
     free(out);
     return b;
+}
+
+static Bytes jpeg(int w, int h, int comps, bool progressive) {
+    std::vector<uint8_t> pixels((size_t)w * h * comps);
+    for (int y = 0; y < h; ++y)
+        for (int i = 0; i < w * comps; ++i) pixels[(size_t)y * w * comps + i] = (uint8_t)(i * 9 + y * 17);
+    return jpegEncode(pixels, w, h, comps, progressive, 50);
 }
 
 static Bytes wav(int samples, bool extraChunk, int channels = 1, int bits = 8) {
@@ -98,6 +150,70 @@ static Bytes wav(int samples, bool extraChunk, int channels = 1, int bits = 8) {
     return b;
 }
 
+// The top-left w x h of an uncompressed TGA (true colour or grey), with its
+// header, colour map and pixel layout kept.
+static Bytes tgaCrop(const Bytes& b, int w, int h) {
+    if (b.size() < 18 || (b[2] != 2 && b[2] != 3)) return b;
+    int ow = b[12] | b[13] << 8, oh = b[14] | b[15] << 8, px = (b[16] + 7) / 8;
+    size_t mapBytes = (size_t)(b[5] | b[6] << 8) * ((b[7] + 7) / 8);
+    size_t at = 18 + b[0] + mapBytes;
+    if (w > ow) w = ow;
+    if (h > oh) h = oh;
+    if (at + (size_t)ow * oh * px > b.size()) return b;
+    Bytes out(b.begin(), b.begin() + 18);
+    out[0] = 0;  // no image id
+    out[12] = (uint8_t)w, out[13] = (uint8_t)(w >> 8), out[14] = (uint8_t)h, out[15] = (uint8_t)(h >> 8);
+    out.insert(out.end(), b.begin() + 18 + b[0], b.begin() + (long)at);
+    for (int y = 0; y < h; ++y) {
+        auto row = b.begin() + (long)(at + (size_t)y * ow * px);
+        out.insert(out.end(), row, row + (long)w * px);
+    }
+    return out;
+}
+
+// A JPEG decoded at 1/denom of its size and encoded again.
+static Bytes jpegShrink(const Bytes& in, int denom, bool progressive) {
+    if (in.empty()) return in;
+    jpeg_decompress_struct d;
+    jpeg_error_mgr err;
+    d.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&d);
+    jpeg_mem_src(&d, in.data(), (unsigned long)in.size());
+    jpeg_read_header(&d, TRUE);
+    d.scale_num = 1;
+    d.scale_denom = (unsigned)denom;
+    jpeg_start_decompress(&d);
+    int w = (int)d.output_width, h = (int)d.output_height, comps = d.output_components;
+    std::vector<uint8_t> pixels((size_t)w * h * comps);
+    while (d.output_scanline < d.output_height) {
+        JSAMPROW r = &pixels[(size_t)d.output_scanline * w * comps];
+        jpeg_read_scanlines(&d, &r, 1);
+    }
+    jpeg_finish_decompress(&d);
+    jpeg_destroy_decompress(&d);
+
+    return jpegEncode(pixels, w, h, comps, progressive, 75);
+}
+
+// A WAV file with its sample data cut to at most n bytes; every chunk before
+// the data stays as it was, the sizes are set to match.
+static Bytes wavCut(const Bytes& b, uint32_t n) {
+    for (size_t at = 12; at + 8 <= b.size();) {
+        uint32_t len = b[at + 4] | b[at + 5] << 8 | b[at + 6] << 16 | (uint32_t)b[at + 7] << 24;
+        if (std::memcmp(&b[at], "data", 4) == 0) {
+            n = std::min<uint32_t>(std::min<uint32_t>(n, len), (uint32_t)(b.size() - at - 8)) & ~3u;
+            Bytes out(b.begin(), b.begin() + (long)at + 4);
+            le32(out, n);
+            out.insert(out.end(), b.begin() + (long)at + 8, b.begin() + (long)(at + 8 + n));
+            uint32_t riff = (uint32_t)out.size() - 8;
+            std::memcpy(&out[4], &riff, 4);
+            return out;
+        }
+        at += 8 + len + (len & 1);
+    }
+    return b;
+}
+
 static Bytes hiscore(int fill) {
     Bytes b(960, 0);
     for (int t = 0; t < 6; ++t)
@@ -111,84 +227,87 @@ static Bytes hiscore(int fill) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: make_seeds CORPUS_DIR OGG_FILE\n");
+        std::fprintf(stderr, "usage: make_seeds CORPUS_DIR WORK_DIR\n");
         return 2;
     }
     corpus = argv[1];
+    work = argv[2];
 
-    // Packs: a control byte, then packs separated by "#PK#".
-    std::string ini = "[main]\r\nx=1\r\n";
-    Bytes a = packBuild({{"data\\ini\\first.ini.zz", packZ(ini.data(), ini.size())},
-                         {"data/img/leaf.tga", tga(2, 2, 24, false, false)},
-                         {"e", {}}},
-                        2);
-    Bytes b = packBuild({{"a", bytes("xyz")}, {"DATA/IMG/LEAF.TGA", bytes("later pack")}}, 1);
-    Bytes p = {3};
-    p.insert(p.end(), a.begin(), a.end());
-    put("pack", "two_formats", p);
-    p.insert(p.end(), {'#', 'P', 'K', '#'});
-    p.insert(p.end(), b.begin(), b.end());
-    put("pack", "two_packs", p);
+    // Packs (a control byte, then packs separated by "#PK#"): small packs the
+    // pack tool made of generated files, in both formats.
+    Bytes small2 = file("packs/small2.pk"), small1 = file("packs/small1.pk");
+    put("pack", "tool_format2", cat({3}, small2));
+    put("pack", "tool_format1", cat({0}, small1));
+    put("pack", "tool_two_packs", cat(cat(cat({6}, small2), bytes("#PK#")), small1));
 
-    // z blocks.
-    std::string text(300, 'q');
-    put("zblock", "text", packZ(text.data(), text.size()));
+    // z blocks as the packs store them.
+    put("zblock", "layout", file("stored/data/ini/end.ini.zz"));
+    put("zblock", "image", file("stored/data/ui/knob_p.tga.zz"));
     Bytes z = packZ("hello", 5);
     std::memcpy(&z[8], "  -5    ", 8);
     put("zblock", "negative_size", z);
 
+    // Generated pictures, cut down: 32-bit with alpha, 24-bit, the grey masks.
+    put("tga", "button", file("plain/data/ui/btn_m_n.tga"));
+    put("tga", "board_cut", tgaCrop(file("plain/data/ui/bg_game.tga"), 16, 12));
+    put("tga", "explosion_cut", tgaCrop(file("plain/data/expl/3/0.tga"), 13, 9));
+    put("tga", "mask_cut", tgaCrop(file("plain/data/leaf/leaf1/_leaf.tga"), 12, 8));
+    // Kinds the generated art does not use: a colour map, 16-bit pixels.
     put("tga", "map8", tga(3, 2, 8, true, false));
-    put("tga", "grey8", tga(3, 2, 8, false, true));
     put("tga", "rgb16", tga(2, 3, 16, false, false));
-    put("tga", "rgb24", tga(2, 2, 24, false, true));
-    put("tga", "rgba32", tga(2, 2, 32, false, false));
 
-    put("jpeg", "colour", jpeg(16, 8, 3, false));
+    put("jpeg", "menu_small", jpegShrink(file("plain/data/ui/bg_main.jpg"), 8, false));
+    put("jpeg", "help_small_progressive", jpegShrink(file("plain/data/ui/bg_help.jpg"), 8, true));
     put("jpeg", "grey", jpeg(8, 8, 1, false));
-    put("jpeg", "progressive", jpeg(16, 16, 3, true));
 
-    put("wav", "plain", wav(32, false));
+    // Generated sounds: two short effects whole, a long one cut; then WAV
+    // layouts the generator does not write.
+    put("wav", "click", file("snd/click.wav"));
+    put("wav", "button", file("snd/buttonactive.wav"));
+    put("wav", "explode_cut", wavCut(file("snd/explode1.wav"), 1024));
     put("wav", "list_chunk", wav(17, true));
     put("wav", "stereo", wav(8, false, 2));
     put("wav", "sixteen_bit", wav(8, false, 1, 16));
 
-    FILE* f = std::fopen(argv[2], "rb");
-    if (f) {
-        Bytes ogg;
-        int c;
-        while ((c = std::fgetc(f)) != EOF) ogg.push_back((uint8_t)c);
-        std::fclose(f);
-        put("ogg", "tone", ogg);
-        ogg.resize(ogg.size() / 2);
-        put("ogg", "tone_half", ogg);
-    } else {
-        std::perror(argv[2]);
-    }
+    Bytes ogg = file("snd/nextlevel.ogg");
+    put("ogg", "jingle", ogg);
+    ogg.resize(ogg.size() / 2);
+    put("ogg", "jingle_half", ogg);
+    put("ogg", "tone", file("tone.ogg"));
 
-    // INI: the text first; the fuzz target takes its operations from the end.
+    // INI store: the text first; the target takes its operations from the end.
+    put("ini", "translation", cat(file("plain/data/translation.ini"), Bytes(16, 0x03)));
+    put("ini", "layout", cat(file("plain/data/ini/options.ini"), Bytes(16, 0x05)));
     put("ini", "sections", "[main]\r\nx = 12 \r\nname=Bob\r\n\r\n[1]\r\nkey1=a\r\nkey=b\r\n" + std::string(16, '\x05'));
-    put("ini", "translation", "#greet=Hello\r\n[main]\r\nx=#greet\r\n" + std::string(16, '\x03'));
     put("ini", "no_final_break", "[sec]\r\na b=1\r\n[x]" + std::string(8, '\x41'));
 
-    put("font", "bearings", "2 0 12 2\n65 10 0 -1 8 2\n66 20 0 0 7 1\n");
+    put("font", "game", file("plain/data/fontgame.fh"));
+    put("font", "menu", file("plain/data/fontmenu.fh"));
+    put("font", "score", file("plain/data/fontscore.fh"));
     put("font", "plain", "1,0,16,3\n48,0,0,9,0\n49,9,0,9,0\n300,0,0,9,0\n");
 
+    // What the game wrote while it replayed a tour, and the edges around it.
+    put("hiscore", "played", file("run/highscore.dat"));
     put("hiscore", "full", hiscore(10));
     Bytes h = hiscore(3);
     put("hiscore", "short", Bytes(h.begin(), h.begin() + 100));
-    put("hiscore", "empty", Bytes());
-
-    std::string prof = "[main]\r\nnum_user=2\r\ncurrent_user=1\r\n";
-    for (int i = 0; i < 2; ++i) {
-        prof += "[" + std::to_string(i) + "]\r\nname=Player" + std::to_string(i) +
-                "\r\nmusic_volume=0.250000\r\nsound_volume=1.000000\r\nballs=3\r\nstarted=22\r\ntype=0\r\nsmall=20\r\n";
-        for (int s = 0; s < 2; ++s)
-            for (int m = 0; m < 3; ++m) {
-                std::string k = std::to_string(s) + std::to_string(m);
-                prof += "level" + k + "=2\r\nscores" + k + "=1500\r\ndata" + k + "=100||250||\r\n";
-            }
-    }
-    put("profiles", "two_players", prof);
+    put("profiles", "played", file("run/profiles.ini"));
     put("profiles", "default", "[main]\r\nnum_user=0\r\n");
-    return 0;
+    put("window", "played", file("run/game.ini"));
+    put("window", "odd", "[main]\r\nname=Canopy test\r\nx=-40\r\ny=9999\r\nxs=100000\r\nys=0\r\nFlagScreen=6\r\n");
+
+    // Replay scripts: the first byte registers the hooks (both, then none).
+    for (const std::string& n : filesIn("tour", ".txt")) put("script", n, cat({3}, file("tour/" + n)));
+    put("script", "no_hooks", cat({0}, file("tour/strategy.txt")));
+
+    put("sndlib", "sound", file("snd/sound.ini"));
+    put("minileaf", "minileaf", file("plain/data/minileaf/minileaf.ini"));
+    put("anim", "hero", file("plain/data/anim/hero.ini"));
+    // An animated window's key frames (no shipped layout has one yet).
+    put("anim", "key_frames", "[0]\r\ntime=0\r\nx=10\r\ny=20\r\nvisible=1\r\n[1]\r\ntime=400\r\nx=200\r\ny=-30\r\n"
+                              "visible=0\r\n[2]\r\ntime=900\r\nx=10\r\ny=20\r\nvisible=1\r\n");
+    for (const std::string& n : filesIn("plain/data/ini", ".ini")) put("layout", n, file("plain/data/ini/" + n));
+
+    if (missing) std::fprintf(stderr, "make_seeds: %d input files missing\n", missing);
+    return missing ? 1 : 0;
 }

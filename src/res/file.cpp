@@ -269,6 +269,10 @@ static std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+static bool durable = true;
+
+void fileSetDurable(int on) { durable = on != 0; }
+
 // Written next to the old file and renamed over it, so that a crash or a kill
 // at any moment leaves either the complete old file or the complete new one.
 // The data is flushed before the rename and the folder after it, so that a
@@ -303,7 +307,7 @@ int fileSave(const char* name, const void* data, int n) {
         p += w;
         left -= (int)w;
     }
-    if (!err && fsync(fd) != 0) err = errno;
+    if (!err && durable && fsync(fd) != 0) err = errno;
     if (close(fd) != 0 && !err) err = errno;
     if (!err && std::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
     if (err) {
@@ -311,7 +315,7 @@ int fileSave(const char* name, const void* data, int n) {
         errPrint("fileSave(): cannot write %s, the old file is kept (%s)\n", path.c_str(), std::strerror(err));
         return 0;
     }
-    int dir = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = durable ? open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (dir >= 0) {
         fsync(dir);  // the new file is in place either way; this only makes it last
         close(dir);

@@ -94,6 +94,10 @@ template <class T> inline int fileLoad(const char* name, T** data) {
 // leaves the old file as it was). A saved file held back for this run is not
 // written (0, nothing logged: its hold was told once already).
 int fileSave(const char* name, const void* data, int n);
+// Saves flush the new file and its folder to the disk before they return
+// (on by default). The fuzz targets, which save thousands of times a second
+// into a memory-backed folder, turn it off; the game never does.
+void fileSetDurable(int on);
 
 // Opens a pack and registers its entries (earlier packs win on equal names).
 // Returns 1 when the pack is in the table, 0 when it was refused. A pack that

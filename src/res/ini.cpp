@@ -21,15 +21,26 @@ struct IniFile {
     char name[256];
 };
 
-// Where a section was last found. Reading or writing a profile touches one
-// section key after key; without this every key would scan the file from the
-// top. Valid while nothing before the header's end has changed.
+// Where the last few sections were found, or that they are not there.
+// Reading or writing a profile touches one section key after key, and the
+// sound library reads each entry's section with "main" as the fallback in
+// between; without these every key would scan the file from the top (and a
+// profile count larger than the sections present would scan it whole for
+// every key). A found entry is valid while nothing before its header's end
+// has changed, a missing one while nothing in the file has.
 struct SectionMemo {
     bool valid;
+    bool found;
     char file[256];
     char section[256];
     size_t open, after;
-} memo;
+};
+SectionMemo memos[4];
+int memoNext;  // the entry a new find replaces
+
+void forgetSections() {
+    for (SectionMemo& m : memos) m.valid = false;
+}
 IniFile slots[2];  // 0 older, 1 newer
 char textBuf[256];
 char heldName[256];  // changes to this file wait for iniEndBatch
@@ -117,7 +128,7 @@ bool startsWithBom(const char* p, int n) { return n >= 3 && std::memcmp(p, kBom,
 IniFile* load(const char* file, int slot) {
     IniFile& f = slots[slot];
     void* d = nullptr;
-    memo.valid = false;
+    forgetSections();
     f.length = fileLoad(file, &d);
     f.data = (char*)d;
     f.cap = 0;  // possibly a pack's shared block: never written into
@@ -137,7 +148,7 @@ IniFile* load(const char* file, int slot) {
 }
 
 void drop(IniFile& f) {
-    memo.valid = false;
+    forgetSections();
     memFree(f.data);
     f.data = nullptr;
     f.length = 0;
@@ -161,18 +172,22 @@ Text textOf(const IniFile* f) { return Text{f->data, f->data + f->length}; }
 
 const char* findSectionIn(const IniFile* f, const char* section, const char** open = nullptr) {
     Text t = textOf(f);
-    if (memo.valid && strCompareNoCase(memo.file, f->name) == 0 && strCompareNoCase(memo.section, section) == 0) {
-        if (open) *open = t.p + memo.open;
-        return t.p + memo.after;
-    }
+    for (const SectionMemo& m : memos)
+        if (m.valid && strCompareNoCase(m.section, section) == 0 && strCompareNoCase(m.file, f->name) == 0) {
+            if (open) *open = m.found ? t.p + m.open : nullptr;
+            return m.found ? t.p + m.after : nullptr;
+        }
     const char* o = nullptr;
     const char* r = findSection(t, section, &o);
-    if (r && std::strlen(section) < sizeof memo.section) {
-        memo.valid = true;
-        std::strcpy(memo.file, f->name);
-        std::strcpy(memo.section, section);
-        memo.open = (size_t)(o - t.p);
-        memo.after = (size_t)(r - t.p);
+    if (std::strlen(section) < sizeof memos[0].section) {
+        SectionMemo& m = memos[memoNext];
+        memoNext = (memoNext + 1) % 4;
+        m.valid = true;
+        m.found = r != nullptr;
+        std::strcpy(m.file, f->name);
+        std::strcpy(m.section, section);
+        m.open = r ? (size_t)(o - t.p) : 0;
+        m.after = r ? (size_t)(r - t.p) : 0;
     }
     if (open) *open = o;
     return r;
@@ -202,7 +217,8 @@ const char* copyValue(const char* v, const char* end) {
 int splice(IniFile* f, size_t from, size_t to, const std::string& piece, bool write = true) {
     size_t len = (size_t)f->length - (to - from) + piece.size();
     size_t tail = (size_t)f->length - to;
-    if (memo.valid && strCompareNoCase(memo.file, f->name) == 0 && from < memo.after) memo.valid = false;
+    for (SectionMemo& m : memos)
+        if (m.valid && (!m.found || from < m.after) && strCompareNoCase(m.file, f->name) == 0) m.valid = false;
     if (f->data && (size_t)f->cap >= len) {
         std::memmove(f->data + from + piece.size(), f->data + to, tail);
         std::memcpy(f->data + from, piece.data(), piece.size());

@@ -14,14 +14,21 @@ ieControl::~ieControl() { delete prompt; }
 
 // The prompt is a button of its own, drawn in its "ignore" look, that only
 // shows while this control is selected. It is not a child, so it takes no input.
+// A prompt is never selected, so a prompt of its own would never show: its
+// section's "prompt" key is not read, which also ends a section that names
+// itself (or a ring of them) as its prompt, where loading never stopped.
+static int loadingPrompt = 0;
+
 void ieControl::Load(const char* file, const char* section) {
     ieWnd::Load(file, section);
     char promptSection[256];
     snprintf(promptSection, sizeof promptSection, "%s", iniGetString(file, section, "prompt"));
-    if (!promptSection[0]) return;
+    if (!promptSection[0] || loadingPrompt) return;
     delete prompt;
     prompt = new ieButton;
+    ++loadingPrompt;
     prompt->Load(file, promptSection);
+    --loadingPrompt;
     prompt->SetState(WND_IGNORE);
     grReleaseSprite(prompt->font);
     prompt->font = font;

@@ -75,6 +75,29 @@ TEST_F(Ini, WritesBackByteForByte) {
     EXPECT_EQ(read("hdr.ini"), "[a]\r\nk=22\r\n");
 }
 
+// The store remembers where recent sections are, and which are not there;
+// every change must be seen through what it remembers.
+TEST_F(Ini, RememberedSectionsFollowChanges) {
+    put("r.ini", "[a]\r\nk=1\r\n[b]\r\nk=2\r\n");
+    put("s.ini", "[late]\r\nk=other file\r\n");
+    // More sections in turn than are remembered at once, two of them missing.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const char* sec : {"a", "late", "b", "gone", "a", "b"}) iniGetString("r.ini", sec, "k");
+    EXPECT_STREQ(iniGetString("s.ini", "late", "k"), "other file");  // the name in another file
+    EXPECT_STREQ(iniGetString("r.ini", "late", "k"), "");
+    iniSetString("r.ini", "late", "k", "3");  // its header is added at the end
+    EXPECT_STREQ(iniGetString("r.ini", "late", "k"), "3");
+    iniSetString("r.ini", "a", "longer", "a value that moves what follows");
+    EXPECT_STREQ(iniGetString("r.ini", "b", "k"), "2");
+    EXPECT_STREQ(iniGetString("r.ini", "late", "k"), "3");
+    iniDeleteSection("r.ini", "a");
+    EXPECT_STREQ(iniGetString("r.ini", "a", "k"), "");
+    EXPECT_STREQ(iniGetString("r.ini", "b", "k"), "2");
+    iniSetString("r.ini", "a", "k", "back");  // missing a moment ago
+    EXPECT_STREQ(iniGetString("r.ini", "a", "k"), "back");
+    EXPECT_EQ(read("r.ini"), "[b]\r\nk=2\r\n[late]\r\nk=3\r\n[a]\r\nk=back\r\n");
+}
+
 TEST_F(Ini, WritesGoToTheDiskEvenForPackedFiles) {
     put("data/base.pk", packBuild({{"data/ini/p.ini", {'[', 's', ']', '\n', 'k', '=', '1', '\n'}}}, 2));
     put("data/ini/other.ini", "");  // the folder exists on the disk, the file does not

@@ -226,6 +226,23 @@ TEST_F(Controls, PromptShowsOnlyWhileItsControlIsSelected) {
     EXPECT_EQ(Pixel(200, 200), 0);
 }
 
+// A prompt's own "prompt" key is not read: a section naming itself, or a ring
+// of two, as its prompt loaded prompts until the stack ran out.
+TEST_F(Controls, PromptsOfPromptsAreNotLoaded) {
+    WriteFile("data/ini/t.ini",
+              "[self]\r\nxs=20\r\nys=20\r\nprompt=self\r\n"
+              "[ring]\r\nxs=20\r\nys=20\r\nprompt=other\r\n[other]\r\nx=5\r\nprompt=ring\r\n");
+    for (const char* section : {"self", "ring"}) {
+        ieButton b;
+        b.Load("data/ini/t.ini", section);
+        ASSERT_NE(b.prompt, nullptr) << section;
+        EXPECT_EQ(b.prompt->prompt, nullptr) << section;
+    }
+    ieButton ring;
+    ring.Load("data/ini/t.ini", "ring");
+    EXPECT_EQ(ring.prompt->x, 5);  // the prompt's own look is read as before
+}
+
 TEST_F(Controls, EditKeysMoveTheCaretAndRemoveCharacters) {
     ieEdit e;
     e.SetText("abc");
