@@ -15,10 +15,12 @@ logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
 (cd build && CANOPY_REQUIRE_PACKAGE=1 ctest --output-on-failure -j"$jobs") | tee "$logs/release.txt"
 
+# The replay corpus compares the optimised build's files; under the sanitizers
+# it would take longer than everything else together and prove nothing more.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCANOPY_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-   ctest --output-on-failure -j"$jobs") | tee "$logs/asan.txt"
+   ctest --output-on-failure -j"$jobs" -LE corpus) | tee "$logs/asan.txt"
 
 # The mixer's callback runs on the audio thread: the sound tests run once more
 # under ThreadSanitizer with the callback on a second thread. Only the library
