@@ -59,13 +59,21 @@ void present(benchmark::State& st, const Setup& s, Change c) {
         return;
     }
     uint16_t* px = backBuffer();
-    fillPattern(px, 0);
+    // Two pictures that differ in every pixel, made before the clock runs; a
+    // whole new frame is one of them copied in (a memcpy of the back buffer,
+    // a few microseconds of the figure).
+    static std::vector<uint16_t> pictures[2];
+    for (int k = 0; k < 2; ++k) {
+        pictures[k].resize(320 * 240);
+        fillPattern(pictures[k].data(), k);
+    }
+    std::memcpy(px, pictures[0].data(), 320 * 240 * 2);
     grFlip();
     uint32_t n = 0;
     for (auto _ : st) {
         ++n;
         if (c == WHOLE) {
-            fillPattern(px, n & 1);
+            std::memcpy(px, pictures[n & 1].data(), 320 * 240 * 2);
         } else if (c == CORNER) {
             // The hero's corner of the menu: 48 x 64 pixels near the right.
             for (int y = 150; y < 214; ++y)

@@ -50,15 +50,6 @@ int grChooseCopyMode(int flags, int screenW, int screenH) {
     return ccw ? 1 : cw ? 2 : 0;
 }
 
-void grTurnSurfaceSize(int mode, int w, int h, int* sw, int* sh) {
-    switch (mode) {
-    case 1: case 2: *sw = h, *sh = w; break;
-    case 3: *sw = 2 * w, *sh = 2 * h; break;
-    case 4: case 5: *sw = 2 * h, *sh = 2 * w; break;
-    default: *sw = *sh = 0; break;
-    }
-}
-
 int grScreenFlagsFor(int width, int height, int screenW, int screenH) {
     int L = width >= height ? width : height;
     int k1 = screenW / L, k2 = screenH / L;
@@ -175,22 +166,44 @@ void grPlaceWindow(int flags) {
     hostWindowMove((hostScreenWidth() - presentW) / 2, (hostScreenHeight() - presentH) / 2, presentW, presentH);
 }
 
+// Where two rows first and last differ within [from, to), four pixels at a
+// time: the hero's corner of an idle menu leaves some 250 equal pixels to
+// pass on each side of each changed row.
+static int firstDiff(const uint16_t* a, const uint16_t* b, int from, int to) {
+    int x = from;
+    for (uint64_t u, v; x + 4 <= to; x += 4) {
+        std::memcpy(&u, a + x, 8), std::memcpy(&v, b + x, 8);
+        if (u != v) break;
+    }
+    while (x < to && a[x] == b[x]) x++;
+    return x;  // to when they do not differ
+}
+
+static int lastDiff(const uint16_t* a, const uint16_t* b, int from, int to) {
+    int x = to;
+    for (uint64_t u, v; x - 4 >= from; x -= 4) {
+        std::memcpy(&u, a + x - 4, 8), std::memcpy(&v, b + x - 4, 8);
+        if (u != v) break;
+    }
+    while (x > from && a[x - 1] == b[x - 1]) x--;
+    return x - 1;  // from - 1 when they do not differ
+}
+
 bool grChangedBox(const uint16_t* was, const uint16_t* now, int w, int h, size_t rowPx, int box[4]) {
     auto same = [&](int y) { return !std::memcmp(was + (size_t)y * rowPx, now + (size_t)y * rowPx, (size_t)w * 2); };
     int top = 0, bottom = h;
     while (top < bottom && same(top)) top++;
     if (top == bottom) return false;
     while (same(bottom - 1)) bottom--;
-    // Columns from the first to the last changed pixel of any row in the band.
+    // Columns from the first to the last changed pixel of any row in the
+    // band: each row is searched only outside the columns found so far.
     int left = w, right = 0;
     for (int y = top; y < bottom; y++) {
         const uint16_t *a = was + (size_t)y * rowPx, *b = now + (size_t)y * rowPx;
-        int first = 0, last = w - 1;
-        while (first < left && a[first] == b[first]) first++;
-        if (first == w) continue;  // a row of the band that did not change
-        while (last >= right && a[last] == b[last]) last--;
+        int first = firstDiff(a, b, 0, left);
         if (first < left) left = first;
-        if (last + 1 > right) right = last + 1;
+        int last = lastDiff(a, b, right, w);
+        if (last >= right) right = last + 1;
     }
     box[0] = left, box[1] = top, box[2] = right, box[3] = bottom;
     return true;

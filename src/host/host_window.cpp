@@ -24,7 +24,7 @@ SDL_Window* window;
 SDL_Surface* surface;            // the window's pixels as last presented to; SDL makes a new one on resizing
 int surfaceW, surfaceH;
 hostPicture picture;             // what the game window shows (no pixels: nothing yet)
-int pictureRun;                  // its columns' run (hostColumnRun), 0 when they are in another order
+int pictureRun, pictureStep;     // its columns' run and step (hostColumnRun); run 0: another order
 int shownX, shownY;              // where the game window was when the picture was last sent whole
 bool windowAlive;                // also true for the headless host's virtual window
 int winX, winY, winW, winH;      // the game window on the device screen
@@ -341,10 +341,11 @@ static void present(int left, int top, int right, int bottom) {
             } else {
                 const uint16_t* src = p.pixels + p.rowAt[py];
                 if (fast) {
-                    hostGatherRow565To32(src, p.colAt, from, to, pictureRun, scale, layout, (uint32_t*)out);
+                    hostGatherRow565To32(src, p.colAt, from, to, pictureRun, pictureStep, scale, layout,
+                                         (uint32_t*)out);
                 } else {
-                    hostGatherRow565To32(src, p.colAt, from, to, pictureRun, scale, hostPixels32{16, 8, 0, 0},
-                                         wide.data());
+                    hostGatherRow565To32(src, p.colAt, from, to, pictureRun, pictureStep, scale,
+                                         hostPixels32{16, 8, 0, 0}, wide.data());
                     SDL_ConvertPixels(n * scale, 1, SDL_PIXELFORMAT_RGB888, wide.data(), n * scale * 4, f->format,
                                       out, s->pitch);
                 }
@@ -363,7 +364,7 @@ static void present(int left, int top, int right, int bottom) {
 
 void hostPresent(const hostPicture& p) {
     picture = p.pixels && p.w > 0 && p.h > 0 && p.colAt && p.rowAt ? p : hostPicture{};
-    pictureRun = hostColumnRun(picture.colAt, picture.w);
+    pictureRun = hostColumnRun(picture.colAt, picture.w, &pictureStep);
     present();  // headless: no window, nobody looks
 }
 
