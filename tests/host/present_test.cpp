@@ -43,6 +43,56 @@ TEST(Present, RowOf565WidensToEachLayoutAndScale) {
               (std::vector<uint32_t>{r, r, r, g, g, g, b, b, b, 0xDEADBEEF}));
 }
 
+// Rows of every length around the eight-pixel groups, at each scale, in the
+// usual X layout and another, and rows gathered through tables (straight,
+// doubled, turned, stretched) from any start: each pixel as the written
+// widening gives it, and nothing past the row.
+TEST(Present, RowsAndGatheredRowsMatchThePixelFormula) {
+    auto want = [](uint16_t c, const hostPixels32& f) {
+        uint32_t r = c >> 11, g = (c >> 5) & 63, b = c & 31;
+        return (r << 3 | r >> 2) << f.rShift | (g << 2 | g >> 4) << f.gShift | (b << 3 | b >> 2) << f.bShift | f.fill;
+    };
+    std::vector<uint16_t> src(2000);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = (uint16_t)(i * 40503u >> 2);
+    const uint32_t guard = 0xDEADBEEF;
+    for (const hostPixels32& f : {kXrgb, hostPixels32{16, 8, 0, 0xFF000000u}, kAbgr})
+        for (int scale = 1; scale <= 4; ++scale)
+            for (int n = 0; n <= 21; ++n) {
+                std::vector<uint32_t> out((size_t)n * scale + 1, guard);
+                hostRow565To32(src.data() + 3, n, scale, f, out.data());
+                for (int i = 0; i < n * scale; ++i)
+                    ASSERT_EQ(out[(size_t)i], want(src[3 + (size_t)i / scale], f)) << "n " << n << " scale " << scale;
+                ASSERT_EQ(out.back(), guard);
+            }
+    // Tables of offsets into rows 40 pixels apart.
+    struct Table { std::vector<int32_t> at; };
+    std::vector<Table> tables(5);
+    const char* names[] = {"straight", "doubled", "turned", "doubled, turned back", "stretched"};
+    const int runs[] = {1, 2, 1, 2, 0};
+    for (int x = 0; x < 24; ++x) {
+        tables[0].at.push_back(5 + x);
+        tables[1].at.push_back(5 + x / 2);
+        tables[2].at.push_back(7 + x * 40);
+        tables[3].at.push_back(30 * 40 + 9 - (x / 2) * 40);
+        tables[4].at.push_back(2 + x * 5 / 3);
+    }
+    for (int t = 0; t < 5; ++t) {
+        const std::vector<int32_t>& at = tables[(size_t)t].at;
+        int step = 0, run = hostColumnRun(at.data(), (int)at.size(), &step);
+        EXPECT_EQ(run, runs[t]) << names[t];
+        for (int scale : {1, 2, 3})
+            for (int from = 0; from < 24; ++from)
+                for (int to = from; to <= 24; ++to) {
+                    std::vector<uint32_t> out((size_t)(to - from) * scale + 1, guard);
+                    hostGatherRow565To32(src.data(), at.data(), from, to, run, step, scale, kXrgb, out.data());
+                    for (int i = 0; i < (to - from) * scale; ++i)
+                        ASSERT_EQ(out[(size_t)i], want(src[(size_t)at[(size_t)(from + i / scale)]], kXrgb))
+                            << names[t] << " from " << from << " to " << to << " scale " << scale;
+                    ASSERT_EQ(out.back(), guard) << names[t];
+                }
+    }
+}
+
 // The way a back buffer reached the window before it went in one pass,
 // written plainly: placed pixel by pixel into a turned or doubled picture,
 // the top-left of that stretched onto the game window, the device screen
