@@ -200,6 +200,45 @@ void drawAlphaSpans(const grSprite* s, int frameRow, const Axis& ax, const Axis&
     alphaSpanRows<false>(s, frameRow, ax, ay, op);
 }
 
+// A plain sprite drawn at its size (the background, panels): each row one
+// inline copy, both rows stepped by their pitch. Through the general row loop
+// below, the per-row set-up cost about as much as copying a 25-pixel row.
+template <bool Wide>
+__attribute__((always_inline)) inline void copyRowsOf(const grSprite* s, int frameRow, const Axis& ax, const Axis& ay) {
+    grSprite* t = grTarget;
+    const size_t tPitch = t->pitch, sPitch = s->pitch;
+    uint8_t* d = t->pixels + (size_t)ay.first * tPitch + (size_t)ax.first * 2;
+    const uint8_t* src = s->pixels + (size_t)(frameRow + ay.base) * sPitch + (size_t)ax.base * 2;
+    const int n = ax.n;
+    for (int j = 0; j < ay.n; j++, d += tPitch, src += sPitch) {
+#if defined(PX_AVX2)
+        if constexpr (Wide) {
+            if (n >= 16) {
+                pxCopyRow16((uint16_t*)d, (const uint16_t*)src, n);
+                continue;
+            }
+        }
+#endif
+        pxCopyRow((uint16_t*)d, (const uint16_t*)src, n);
+    }
+}
+
+#if defined(PX_AVX2)
+PX_TARGET_AVX2 void copyRowsAvx2(const grSprite* s, int frameRow, const Axis& ax, const Axis& ay) {
+    copyRowsOf<true>(s, frameRow, ax, ay);
+}
+#endif
+
+void copyRows(const grSprite* s, int frameRow, const Axis& ax, const Axis& ay) {
+#if defined(PX_AVX2)
+    if (pxAvx2) {
+        copyRowsAvx2(s, frameRow, ax, ay);
+        return;
+    }
+#endif
+    copyRowsOf<false>(s, frameRow, ax, ay);
+}
+
 template <class Src, class Op>
 void drawRows(const grSprite* s, int frameRow, const Axis& ax, const Axis& ay, const Op& op) {
     if constexpr (std::is_same<Src, pxDirect>::value && std::is_same<Op, pxAlpha>::value) {
@@ -212,6 +251,12 @@ void drawRows(const grSprite* s, int frameRow, const Axis& ax, const Axis& ay, c
     using T = typename Src::T;
     const uint16_t* pal = s->palette;
     const bool unit = ax.step == 0x10000;  // then frac is 0
+    if constexpr (std::is_same<Src, pxDirect>::value && std::is_same<Op, pxCopy>::value) {
+        if (unit && !ax.rev && ay.step == 0x10000 && !ay.rev) {
+            copyRows(s, frameRow, ax, ay);
+            return;
+        }
+    }
     uint32_t posY = ay.frac;
     for (int j = 0; j < ay.n; j++, posY += ay.step) {
         int sy = frameRow + ay.base + (int)(posY >> 16);

@@ -37,17 +37,16 @@ int grCopyMode();
 
 // How a picture of w x h reaches a screen of screenW x screenH (0 to 5).
 int grChooseCopyMode(int flags, int screenW, int screenH);
-// Turn-surface size for a copy mode and back-buffer size; 0 x 0 for mode 0.
-void grTurnSurfaceSize(int mode, int w, int h, int* sw, int* sh);
-// Fills a bottom-up turn surface (memory row r = screen row height-1-r, rows
-// packed) from a back buffer of w x h with the given pitch in bytes; only
-// from back-buffer rows [rowFrom, rowTo) when given (the rest is left as it is).
-void grTurnCopy(int mode, const uint16_t* src, int w, int h, int srcPitch, uint16_t* dst, int rowFrom = 0,
-                int rowTo = -1);
+// How the game window of pw x ph shows a back buffer of w x h (pixels packed,
+// rows w apart) in a copy mode: the window's pixel (x, y) shows back-buffer
+// pixel rowAt[y] + colAt[x] (pw and ph entries). Returns whether the
+// picture is turned: then the window's columns walk the back buffer's rows.
+bool grPresentMap(int mode, int w, int h, int pw, int ph, int32_t* colAt, int32_t* rowAt);
 
-// The band [*top, *bottom) of rows (rowPx pixels each) in which two pictures
-// differ; false when they are the same.
-bool grChangedRows(const uint16_t* was, const uint16_t* now, int rows, size_t rowPx, int* top, int* bottom);
+// The box box[0] <= x < box[2], box[1] <= y < box[3] of pixels in which two
+// w x h pictures (rows rowPx pixels apart) differ; false when they are the
+// same.
+bool grChangedBox(const uint16_t* was, const uint16_t* now, int w, int h, size_t rowPx, int box[4]);
 
 // Writes the back buffer as an 8-bit RGB PNG. Returns 0 on success.
 int grSaveShot(const char* path);

@@ -95,15 +95,34 @@ int hostScreenWidth();           // the emulated device screen
 int hostScreenHeight();
 
 // --- bitmaps and presentation ---
-// A 16-bit RGB565 surface the game writes directly. Bottom-up surfaces store
-// screen row (h - 1 - r) in memory row r, as the handheld's bitmaps did.
+// A 16-bit RGB565 surface the game writes directly, w pixels a row.
 struct hostBitmap;
-hostBitmap* hostBitmapCreate(int w, int h, bool bottomUp, uint16_t** pixels);
+hostBitmap* hostBitmapCreate(int w, int h, uint16_t** pixels);
 void hostBitmapDelete(hostBitmap* b);
-// Rows are w pixels apart.
-// Copies (srcW x srcH) from the bitmap's top-left, stretched to (dstW x dstH) at
-// the window's origin, onto the emulated device screen, and shows it.
-void hostStretchBlit(hostBitmap* b, int srcW, int srcH, int dstW, int dstH);
+
+// The game window's picture as the window shows it: pixel (x, y) of the
+// w x h game window (its size on the device screen) is the RGB565 pixel
+// pixels[rowAt[y] + colAt[x]]. A turn, doubling or stretch of the back buffer
+// is all in the two tables, so a frame reaches the window's own pixels in one
+// pass.
+struct hostPicture {
+    const uint16_t* pixels;
+    const int32_t* colAt;  // w entries
+    const int32_t* rowAt;  // h entries
+    int w, h;
+};
+// Shows a new picture whole, at the game window's place on the device screen,
+// black around it. The host keeps the picture to show it again itself after
+// exposure or resizing: its pixels and tables must stay as they are until
+// the next hostPresent or hostPresentForget (changes announced through
+// hostPresentRect excepted).
+void hostPresent(const hostPicture& p);
+// Shows [left, right) x [top, bottom) of the game window again: the
+// picture's pixels there changed.
+void hostPresentRect(int left, int top, int right, int bottom);
+// Lets go of the picture (its pixels are going away); the window keeps
+// showing what it shows.
+void hostPresentForget();
 
 // --- message loop ---
 // Runs until hostQuit() is called or the window closes (closing delivers

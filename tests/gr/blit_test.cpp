@@ -84,6 +84,7 @@ TEST(Blend, RowLoopsMatchOnePixelAtATime) {
         for (unsigned above : {239u, 240u, 254u}) rowsMatchScalar(pxAlpha(above), "alpha");
         rowsMatchScalar(pxAdd(), "add");
         rowsMatchScalar(pxCopyKey(), "key");
+        rowsMatchScalar(pxCopy(), "copy");
     });
 }
 
@@ -125,6 +126,34 @@ TEST(Fill, MatchesTheWrittenArithmeticOnRandomPixels) {
                 ASSERT_EQ(cv.px[i], in ? literalFill(before[i], c) : before[i]) << a << " at " << x << "," << y;
             }
     }
+}
+
+TestSprite numbered(int w, int h);
+
+// Solid fills and plain sprite copies go in wide groups whose last one may
+// overlap the one before: every width around the group sizes, with each row
+// width this processor has, lands exactly on its pixels and nothing beside.
+TEST(Fill, SolidAndCopiedRowsOfEveryWidth) {
+    withEachWidth([] {
+        Canvas cv(64, 44, 0xAAAA);
+        for (int w = 1; w <= 41; w++) grFillRect(3, w, 3 + w, w + 1, 0xFF10A0F0);  // 0x151E: no byte fill
+        for (int y = 0; y < 44; y++)
+            for (int x = 0; x < 64; x++) {
+                bool in = y >= 1 && y <= 41 && x >= 3 && x < 3 + y;
+                ASSERT_EQ(cv.at(x, y), in ? 0x151E : 0xAAAA) << "fill at " << x << "," << y;
+            }
+        for (int w = 1; w <= 41; w++) {
+            TestSprite t = numbered(w, 3);
+            Canvas c2(48, 5, 0xAAAA);
+            grDrawSprite(3, 1, &t.s, 0);
+            for (int y = 0; y < 5; y++)
+                for (int x = 0; x < 48; x++) {
+                    bool in = y >= 1 && y <= 3 && x >= 3 && x < 3 + w;
+                    ASSERT_EQ(c2.at(x, y), in ? t.px[(size_t)(y - 1) * w + x - 3] : 0xAAAA)
+                        << "copy width " << w << " at " << x << "," << y;
+                }
+        }
+    });
 }
 
 TEST(Fill, ClipsToTheTargetAndKeepsCornersExclusive) {

@@ -306,12 +306,10 @@ TEST(Window, SecondInstanceFindsTheFirst) {
     int x, y, w, h;
     hostWindowGetRect(&x, &y, &w, &h);
     EXPECT_EQ(w, 640);
-    uint16_t* px = nullptr;
-    hostBitmap* b = hostBitmapCreate(320, 240, true, &px);
-    ASSERT_NE(b, nullptr);
-    px[0] = 0xF800;
-    hostStretchBlit(b, 320, 240, 640, 480);
-    hostBitmapDelete(b);
+    const uint16_t px[1] = {0xF800};
+    const int32_t at[1] = {0};
+    hostPresent(hostPicture{px, at, at, 1, 1});
+    hostPresentForget();
     hostPumpEvents(1);  // answers the knock
     hostWindowDestroy();
     EXPECT_FALSE(hostWindowFind("cls", "Instance test"));
