@@ -1,5 +1,6 @@
 // The fixed-step frame loop, event dispatch and loading progress.
 #include "app/app.h"
+#include "host/clock.h"
 #include "app/trace.h"
 #include "host/host.h"
 #include "ui/wnd.h"

@@ -1,5 +1,5 @@
-// The frame loop, event dispatch, loading progress, clock and the shared
-// sine/cosine tables. Everything here runs on the user-interface thread.
+// The frame loop, event dispatch and loading progress. Everything here runs
+// on the user-interface thread.
 #pragma once
 #include <cstdint>
 
@@ -29,14 +29,3 @@ void appProgress(float delta);
 
 // Fraction of start-up done, 0.0 to 1.0; read directly by the loading page.
 extern float appLoadProgress;
-
-// --- clock (host milliseconds; virtual when headless) ---
-void timeInit();
-float timeGetMs();      // since timeInit
-float timeGetDelta();   // since the previous timeGetDelta (or timeInit)
-void timeSleep(int ms);
-
-// --- math tables: a full turn in 1024 steps, 4096 = 1.0 ---
-extern int32_t sinTable[1024];
-extern int32_t cosTable[1024];
-void mathInit();

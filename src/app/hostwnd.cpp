@@ -1,5 +1,6 @@
 // The host window: settings, orientation, input translation, the window
 // procedure and the program's run from start to end.
+#include "app/app.h"
 #include "app/hostwnd.h"
 
 #include <cmath>
@@ -8,13 +9,15 @@
 #include <exception>
 #include <string>
 
-#include "app/app.h"
-#include "app/mem.h"
+#include "host/clock.h"
+#include "core/math.h"
+#include "core/log.h"
 #include "app/startup.h"
 #include "game/board_keys.h"
 #include "gr/screen.h"
 #include "gr/sprite.h"
 #include "host/host.h"
+#include "res/file.h"
 #include "res/ini.h"
 #include "res/saved.h"
 #include "screens/menu.h"
@@ -250,6 +253,8 @@ static void checkSettingsFile() {
 }
 
 static int run() {
+    // The log goes where the player's files go; that folder is known from here on.
+    errSetPath(filePath("gerr.log"));
     checkSettingsFile();
     int sw = hostScreenWidth(), sh = hostScreenHeight();
     wndReadSettings(&settings, sw, sh);

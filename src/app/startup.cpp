@@ -1,10 +1,11 @@
 // Start-up and shutdown.
+#include "app/app.h"
 #include "app/startup.h"
 
 #include <new>
 
-#include "app/app.h"
-#include "app/mem.h"
+#include "core/mem.h"
+#include "core/log.h"
 #include "app/trace.h"
 #include "chars/hero.h"
 #include "chars/hiscore.h"
@@ -110,7 +111,7 @@ void appInit() {
     miniLoad("data/minileaf/minileaf.ini");
     appTrace("mini leaves");
     fileOpenPack("data/dynamic.pk");
-    heroLoad();
+    heroLoad(appProgress);
     fileClosePack("data/dynamic.pk");
     appTrace("hero animations");
     appProgress(0.1f);

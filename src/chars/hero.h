@@ -16,7 +16,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/util.h"
+#include "core/random.h"
 
 struct grSprite;
 struct grFont;
@@ -61,7 +61,7 @@ struct Hero {
     int32_t idleCountdown = 200;
     int32_t nextIdleKind = 2;
     int32_t repeatTarget = 0, repeatCount = 0;
-    appRandom rng;  // the hero's own generator
+    coreRandom rng;  // the hero's own generator
 };
 
 // What the hero asks of the sound library. Replaced in tests to watch the
@@ -84,8 +84,9 @@ Hero& heroGet();
 
 // Loads the animations from "data/anim/hero.ini", the phrases and the bubble
 // from "data/english.ini" and the game font; seeds the hero's generator from
-// the clock. Calls appProgress(0.01) once per animation.
-void heroLoad();
+// the clock. progress, when given, is told 0.01 after each animation (the
+// loading page's bar).
+void heroLoad(void (*progress)(float delta) = nullptr);
 
 void heroEvent(int kind, int phraseSlot);
 void heroUpdate(int ms);  // one 25 ms step; ms is not used

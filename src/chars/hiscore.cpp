@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/mem.h"
+#include "core/log.h"
 #include "res/file.h"
 #include "res/saved.h"
 

@@ -1,7 +1,7 @@
 // The board cursor for keys and pads: see board_keys.h.
+#include "app/app.h"
 #include "game/board_keys.h"
 
-#include "app/app.h"
 #include "game/field.h"
 #include "game/game_wnd.h"
 #include "ui/wnd.h"

@@ -22,7 +22,7 @@
 // first and in which order random numbers are drawn; replays depend on both.
 #pragma once
 #include <cstdint>
-#include "app/util.h"
+#include "core/random.h"
 #include "game/leaf.h"
 #include "game/level_params.h"
 
@@ -158,7 +158,7 @@ public:
     // --- the grid ---
     Leaf* grid[FIELD_CELLS];
     Leaf* owners[FIELD_CELLS];
-    appRandom rng;
+    coreRandom rng;
 
     // --- level and game values ---
     LevelParams params;

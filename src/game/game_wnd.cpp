@@ -1,5 +1,6 @@
 // The board window: construction, images, level start and the calls the
 // screens make into it.
+#include "app/app.h"
 #include "game/game_wnd.h"
 
 #include <cxxabi.h>
@@ -9,7 +10,7 @@
 #include <typeinfo>
 #include <cstring>
 
-#include "app/app.h"
+#include "host/clock.h"
 #include "chars/hero.h"
 #include "gr/sprite.h"
 #include "host/host.h"

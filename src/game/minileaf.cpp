@@ -4,8 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/app.h"
-#include "app/mem.h"
+#include "core/math.h"
 #include "gr/blit.h"
 #include "gr/sprite.h"
 #include "host/host.h"
@@ -26,7 +25,7 @@ void miniLoad(const char* file) {
     int n = iniGetInt(file, "main", "numb");
     if (n > MINILEAF_TYPES) {
         n = MINILEAF_TYPES;
-        sysMessageBox("Too much small leafs", "Error", 0);
+        hostMessageBox("Too much small leafs", "Error", 0);
     }
     if (n < 0) n = 0;
     m.typeCount = (uint8_t)n;

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/util.h"
+#include "core/random.h"
 
 struct grSprite;
 
@@ -45,7 +45,7 @@ struct MiniLeaves {
     uint8_t speed = 0;
     int32_t stopSteps = 0;
     int32_t minX = MINILEAF_MIN_X, maxX = MINILEAF_MAX_X;
-    appRandom rng;  // the mini leaves' own generator
+    coreRandom rng;  // the mini leaves' own generator
     MiniLedge ledges[MINILEAF_LEDGES] = {};
     int32_t ledgeNext = 0;  // ring index: the seventh ledge replaces the first
     MiniLeaf leaf[MINILEAF_MAX] = {};

@@ -5,8 +5,8 @@
 // block), so every scan carries its end pointer.
 #include "res/ini.h"
 #include "res/file.h"
-#include "app/mem.h"
-#include "app/util.h"
+#include "core/mem.h"
+#include "core/names.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -137,7 +137,7 @@ IniFile* load(const char* file, int slot) {
         char* own = (char*)memAlloc((size_t)f.length);
         if (own) {
             std::memcpy(own, f.data + 3, (size_t)f.length - 3);
-            memFree(f.data);
+            fileFree(f.data);
             f.data = own;
             f.length -= 3;
             f.cap = f.length + 3;
@@ -149,7 +149,7 @@ IniFile* load(const char* file, int slot) {
 
 void drop(IniFile& f) {
     forgetSections();
-    memFree(f.data);
+    fileFree(f.data);
     f.data = nullptr;
     f.length = 0;
     f.name[0] = 0;
@@ -230,7 +230,7 @@ int splice(IniFile* f, size_t from, size_t to, const std::string& piece, bool wr
         if (from) std::memcpy(n, f->data, from);
         std::memcpy(n + from, piece.data(), piece.size());
         if (tail) std::memcpy(n + from + piece.size(), f->data + to, tail);
-        memFree(f->data);
+        fileFree(f->data);
         f->data = n;
         f->cap = (int)cap;
     }

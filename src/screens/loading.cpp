@@ -1,9 +1,9 @@
 // The loading page.
+#include "app/app.h"
 #include "screens/start.h"
 
 #include <new>
 
-#include "app/app.h"
 #include "gr/sprite.h"
 #include "screens/screens.h"
 #include "ui/root.h"

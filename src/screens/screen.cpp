@@ -1,7 +1,7 @@
 // ieScreen.
 #include "screens/screen.h"
 
-#include "app/util.h"
+#include "core/names.h"
 #include "gr/blit.h"
 #include "gr/sprite.h"
 #include "ui/control.h"

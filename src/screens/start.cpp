@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "app/util.h"
+#include "core/names.h"
 #include "chars/hero.h"
 #include "game/game_wnd.h"
 #include "game/minileaf.h"

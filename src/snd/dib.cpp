@@ -7,7 +7,8 @@
 #include "snd/dib.h"
 #include "snd/dib_channel.h"
 #include "snd/snd.h"
-#include "app/mem.h"
+#include "core/mem.h"
+#include "core/log.h"
 #include "host/host.h"
 #include <atomic>
 #include <cstring>

@@ -2,7 +2,7 @@
 // screens.
 #include "ui/root.h"
 
-#include "app/mem.h"
+#include "core/log.h"
 #include "gr/blit.h"
 
 void (*rootMiniLeavesKey)(int key, int data) = nullptr;

@@ -2,6 +2,8 @@
 #include <cstring>
 #include <vector>
 #include "app/app.h"
+#include "host/clock.h"
+#include "core/math.h"
 #include "host/host.h"
 #include "ui/wnd.h"
 

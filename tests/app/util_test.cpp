@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
-#include "app/util.h"
+#include "core/names.h"
+#include "core/random.h"
 
 TEST(StrCompareNoCase, FoldsAsciiAndOrdersAsSignedBytes) {
     struct Case { const char* a; const char* b; int want; } cases[] = {
@@ -12,13 +13,13 @@ TEST(StrCompareNoCase, FoldsAsciiAndOrdersAsSignedBytes) {
 }
 
 TEST(AppRandom, FollowsTheSharedGeneratorFromItsSeed) {
-    appRandom r;
+    coreRandom r;
     uint32_t seed = 125423;
     for (int i = 0; i < 5; ++i) {
         seed = seed * 214013u + 2531011u;
         EXPECT_EQ(r.next(), (int)((seed >> 16) & 0x7FFF));
     }
-    appRandom a, b;
+    coreRandom a, b;
     a.next();
     EXPECT_NE(a.seed, b.seed);
 }

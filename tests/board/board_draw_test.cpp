@@ -115,7 +115,7 @@ TEST_F(BoardTest, ExplosionStarShrinksThroughZeroAndComesBackMirrored) {
     ASSERT_NE(star, nullptr);
     grSprite* debris[3] = {nullptr, nullptr, nullptr};
     Emitter e;
-    appRandom r;
+    coreRandom r;
     e.start(r, 4, 4, star, debris);
     EXPECT_EQ(e.starW, 25);
     for (int i = 1; i <= 12; ++i) {

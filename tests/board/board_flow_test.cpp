@@ -2,6 +2,7 @@
 // losing, the pages it opens, typed words and the hero's comments.
 #include <string>
 
+#include "core/names.h"
 #include "board_support.h"
 #include "chars/hero.h"
 

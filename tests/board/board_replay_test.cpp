@@ -5,7 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/names.h"
 #include "app/app.h"
+#include "host/clock.h"
+#include "core/math.h"
 #include "board_support.h"
 #include "host/host.h"
 #include "ui/root.h"

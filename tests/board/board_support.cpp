@@ -1,3 +1,5 @@
+#include "res/file.h"
+#include "core/log.h"
 #include "board_support.h"
 
 #include <filesystem>
@@ -52,6 +54,7 @@ void BoardTest::SetUp() {
     o.screenW = 320;
     o.screenH = 240;
     hostSetOptions(o);
+    errSetPath(filePath("gerr.log"));
     iniFree();
     if (!grGetTarget()) grInit(320, 240, 16, 0);
     ASSERT_NE(grGetTarget(), nullptr);

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/mem.h"
+#include "core/mem.h"
 #include "chars/hero.h"
 #include "gr/blit.h"
 #include "gr/font.h"
@@ -91,9 +90,10 @@ protected:
 };
 
 TEST_F(HeroResTest, LoadsAnimationsPhrasesAndBubble) {
-    appLoadProgress = 0.0f;
-    heroLoad();
-    EXPECT_NEAR(appLoadProgress, 0.14f, 1e-5);
+    static float told;
+    told = 0.0f;
+    heroLoad([](float delta) { told += delta; });
+    EXPECT_NEAR(told, 0.14f, 1e-5);  // one step for each of the 14 animations
 
     const Hero& h = heroGet();
     for (int i = 0; i < HERO_ANIMS; i++) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/mem.h"
+#include "core/log.h"
 #include "chars/hiscore.h"
 #include "temp_root.h"
 

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "res/file.h"
+#include "core/log.h"
 #include "host/host.h"
 
 class TempRoot {
@@ -23,6 +25,7 @@ public:
         o.root = dir_.c_str();
         o.headless = true;
         hostSetOptions(o);
+        errSetPath(filePath("gerr.log"));
     }
     ~TempRoot() {
         hostSetOptions(saved_);

@@ -13,7 +13,7 @@
 #include "res/file.h"
 #include "res/ini.h"
 #include "res/saved.h"
-#include "app/mem.h"
+#include "core/log.h"
 
 class TmpRoot : public ::testing::Test {
 protected:
@@ -28,6 +28,7 @@ protected:
         o.headless = true;
         hostSetOptions(o);
         reset();
+        errSetPath(filePath("gerr.log"));
     }
     void TearDown() override {
         reset();

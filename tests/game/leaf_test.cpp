@@ -1,6 +1,6 @@
 // Leaf motion, pulses and burning, one 25 ms step at a time.
 #include "game/field_fixture.h"
-#include "app/app.h"
+#include "core/math.h"
 #include "gr/sprite.h"
 
 TEST(LeafMotion, FallFromAboveTakesFifteenMovesAndSnapsOnTheSixteenth) {
@@ -123,7 +123,7 @@ TEST(LeafAnimation, ShakingDrawsFromTheBoardAndFlamesFromTheLeaf) {
         f.load(quietBoard());
         Leaf* l = f.at(2, 2);
         l->setState(c.state);
-        appRandom board = f.rng, leaf = l->rng;
+        coreRandom board = f.rng, leaf = l->rng;
         l->update();
         for (int i = 0; i < c.boardDraws; ++i) board.next();
         EXPECT_EQ(f.rng.seed, board.seed) << c.state;

@@ -156,7 +156,7 @@ protected:
             int n = fileLoad(file.c_str(), &d);
             ASSERT_GT(n, 0) << file;
             std::istringstream in(std::string((const char*)d, (size_t)n));
-            memFree(d);
+            fileFree(d);
             std::string line, section;
             while (std::getline(in, line)) {
                 if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -291,7 +291,7 @@ TEST_F(Tour, TextsFitTheirRoom) {
     int n = fileLoad("data/english.ini", &d);
     ASSERT_GT(n, 0);
     std::istringstream in(std::string((const char*)d, (size_t)n));
-    memFree(d);
+    fileFree(d);
     std::string line, section;
     std::map<std::string, int> lines;
     while (std::getline(in, line)) {
@@ -323,7 +323,7 @@ TEST_F(Tour, TextsFitTheirRoom) {
     ASSERT_EQ(fileOpenPack("data/dynamic.pk"), 1);
     void* b = nullptr;
     EXPECT_GT(fileLoad(bubble.c_str(), &b), 0) << "bubble '" << bubble << "'";
-    memFree(b);
+    fileFree(b);
     fileClosePack("data/dynamic.pk");
     grReleaseSprite(font);
     grDone();

@@ -12,7 +12,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/mem.h"
+#include "res/file.h"
+#include "core/log.h"
 #include "host/host.h"
 #include "res/ini.h"
 #include "sfx/sfx_support.h"
@@ -61,6 +62,7 @@ protected:
         o.root = root.c_str();
         o.headless = true;
         hostSetOptions(o);
+        errSetPath(filePath("gerr.log"));
         errClose();
         iniFree();
         played.clear();

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "app/util.h"
+#include "core/names.h"
 #include "sfx/sfx_support.h"
 
 using namespace sfxtest;

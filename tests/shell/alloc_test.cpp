@@ -10,7 +10,8 @@
 #include <new>
 #include <string>
 
-#include "app/app.h"
+#include "host/clock.h"
+#include "core/math.h"
 #include "app/startup.h"
 #include "game/game_wnd.h"
 #include "gr/screen.h"

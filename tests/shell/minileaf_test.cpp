@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/app.h"
+#include "core/math.h"
 #include "common/tmp_root.h"
 #include "game/minileaf.h"
 #include "gr/screen.h"
@@ -54,7 +54,7 @@ TEST_F(MiniLeafTest, CountComesFromSmallAndZeroRunsNone) {
 
 TEST_F(MiniLeafTest, RestartDrawsInItsOrder) {
     MiniLeaves m = withImage(1);
-    appRandom r;  // the same generator, drawn by hand
+    coreRandom r;  // the same generator, drawn by hand
     miniRestart(m, 0);
     MiniLeaf& l = m.leaf[0];
     EXPECT_EQ(l.x, (int)((int64_t)r.next() * 320 / 32768));

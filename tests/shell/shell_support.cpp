@@ -1,9 +1,9 @@
+#include "app/app.h"
 #include "shell_support.h"
 
 #include <sstream>
 #include <unistd.h>
 
-#include "app/app.h"
 #include "app/hostwnd.h"
 #include "chars/hero.h"
 #include "chars/hiscore.h"

@@ -5,7 +5,9 @@
 #include <typeinfo>
 
 #include "app/app.h"
-#include "app/mem.h"
+#include "host/clock.h"
+#include "core/math.h"
+#include "core/mem.h"
 #include "app/startup.h"
 #include "game/game_wnd.h"
 #include "game/minileaf.h"
@@ -45,7 +47,7 @@ TEST_F(Startup, ProgressEndsAtOneWithTheBoardUnderTheLoadingPage) {
     EXPECT_EQ(fileLoad("data/anim/hero.ini", &p), 0);
     EXPECT_EQ(p, nullptr);
     EXPECT_GT(fileLoad("data/ini/main.ini", &p), 0);
-    memFree(p);
+    fileFree(p);
     EXPECT_STREQ(sndCurrentMusic() ? sndCurrentMusic()->name : "", "data/snd/menumusic.ogg");
     appDone();
     EXPECT_EQ(appGetRoot(), nullptr);

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/app.h"
+#include "host/clock.h"
 #include "app/hostwnd.h"
 #include "host/host.h"
 #include "res/file.h"

@@ -1,5 +1,6 @@
+#include "res/file.h"
 #include "snd/snd_fixture.h"
-#include "app/mem.h"
+#include "core/log.h"
 #include "host/host.h"
 #include "res/ini.h"
 #include "snd/dib.h"
@@ -74,6 +75,7 @@ void SndTest::SetUp() {
     o.root = root.c_str();
     o.headless = true;
     hostSetOptions(o);
+    errSetPath(filePath("gerr.log"));
     errClose();
     iniFree();
     FakeDevice::openOk = true;

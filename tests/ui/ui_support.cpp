@@ -1,3 +1,5 @@
+#include "res/file.h"
+#include "core/log.h"
 #include "ui_support.h"
 
 #include <unistd.h>
@@ -27,6 +29,7 @@ void UiTest::SetUp() {
     root = dir_;
     o.root = root.c_str();
     hostSetOptions(o);
+    errSetPath(filePath("gerr.log"));
     iniFree();
     if (!grGetTarget()) grInit(320, 240, 16, 0);
     ASSERT_NE(grGetTarget(), nullptr);

@@ -1,30 +1,18 @@
-// Memory, the diagnostics log and the message box.
-#include "app/mem.h"
-#include "res/file.h"
-#include "host/host.h"
+#include "core/log.h"
+
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
-void* memAlloc(size_t n) {
-    // malloc(0) may legally return null, which callers would read as failure.
-    void* p = std::malloc(n ? n : 1);
-    if (!p) errPrint("ERROR: memAlloc()=0");
-    return p;
-}
-
-void memFree(void* p) {
-    if (!p) return;
-    if (filePackRelease(p)) return;  // shared pack data that still has users
-    std::free(p);
-}
-
+static std::string errPath;
 static FILE* errLog;
 static long errBytes;      // written since the log was opened
 static bool errFull;       // the cap was reached: nothing more this run
-static bool errInside;     // a message about opening the log itself is dropped
 
 // Every distinct message of the run, by hash: a message the game repeats
 // every step (a sound it cannot find, a picture it cannot load) is written
@@ -36,6 +24,32 @@ struct ErrSeen {
 };
 static ErrSeen errSeen[ERR_DISTINCT];
 static int errSeenCount;
+
+void errSetPath(const char* path) {
+    if (errLog) std::fclose(errLog);
+    errLog = nullptr;
+    errFull = false;
+    errPath = path ? path : "";
+}
+
+// The log is created or truncated, and only as a regular file: a FIFO in its
+// place would block the game until something read it (O_NONBLOCK makes that
+// open fail at once), and a device or folder is not the player's log.
+static FILE* errOpen() {
+    if (errPath.empty()) return nullptr;
+    int fd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat st = {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    int fl = fcntl(fd, F_GETFL);
+    if (fl != -1) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, "wb");
+    if (!f) close(fd);
+    return f;
+}
 
 static uint64_t errHash(const char* p, int n) {
     uint64_t h = 1469598103934665603ull;  // FNV-1a
@@ -49,11 +63,11 @@ static bool errWrite(const char* p, int n) {
     if (errBytes + n > ERR_LOG_MAX) {
         errFull = true;
         static const char kFull[] = "gerr.log: 1 MiB reached, later messages of this run are dropped\n";
-        fileWrite(errLog, kFull, (int)sizeof kFull - 1);
+        std::fwrite(kFull, 1, sizeof kFull - 1, errLog);
         std::fflush(errLog);
         return false;
     }
-    fileWrite(errLog, p, n);
+    if (n > 0) std::fwrite(p, 1, (size_t)n, errLog);
     errBytes += n;
     // A line is written through at once: the run may end in a crash or a kill
     // right after it, which is when it matters most.
@@ -62,7 +76,6 @@ static bool errWrite(const char* p, int n) {
 }
 
 void errPrint(const char* fmt, ...) {
-    if (errInside) return;
     char buf[4096];
     std::memset(buf, 0, sizeof buf);
     va_list ap;
@@ -86,9 +99,7 @@ void errPrint(const char* fmt, ...) {
         if (nl) *nl = 0;
     }
     if (!errLog) {
-        errInside = true;
-        errLog = fileOpen("gerr.log", 2);
-        errInside = false;
+        errLog = errOpen();
         if (!errLog) return;  // dropped; the next message tries again
         errBytes = 0;
         char banner[128];
@@ -115,12 +126,4 @@ void errClose() {
     errLog = nullptr;
     errFull = false;
     errSeenCount = 0;
-}
-
-int sysMessageBox(const char* text, const char* caption, int flags) {
-    // The handheld's box took at most 255 characters of each text.
-    char t[256], c[256];
-    std::snprintf(t, sizeof t, "%s", text ? text : "");
-    std::snprintf(c, sizeof c, "%s", caption ? caption : "");
-    return hostMessageBox(t, c, flags);
 }

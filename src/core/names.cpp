@@ -1,4 +1,4 @@
-#include "app/util.h"
+#include "core/names.h"
 
 static signed char foldUpper(char c) { return (signed char)((c >= 'a' && c <= 'z') ? c - 32 : c); }
 
