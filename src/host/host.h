@@ -71,7 +71,8 @@ void hostClockAdvance(uint32_t ms); // headless: moves the virtual clock (the lo
 // --- files and program path ---
 const char* hostProgramPath();   // full path of the program file (or root/"canopy" under --root)
 
-// --- message box: modal in a window, logged to stderr when headless ---
+// --- message box: modal in a window, logged to stderr when headless; at most
+// 255 characters of the text and of the caption are shown ---
 int hostMessageBox(const char* text, const char* caption, int flags);
 
 // --- the window ---
