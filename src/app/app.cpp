@@ -3,9 +3,8 @@
 #include "host/clock.h"
 #include "app/trace.h"
 #include "host/host.h"
+#include "screens/screens.h"
 #include "ui/wnd.h"
-
-float appLoadProgress;
 
 static ieWnd* root;
 static float accumulator;
@@ -51,8 +50,8 @@ int appFrame() {
 }
 
 void appProgress(float delta) {
-    appLoadProgress += delta;
-    if (appLoadProgress > 1.0f) appLoadProgress = 1.0f;
+    screenLoadProgress += delta;
+    if (screenLoadProgress > 1.0f) screenLoadProgress = 1.0f;
     // In a window the loading page shows a new frame only after 25 ms (a
     // timer tick) of loading since the last one was shown, and always its
     // first and its last: without a graphics card presenting costs more than
@@ -61,8 +60,8 @@ void appProgress(float delta) {
     // still here, so they show every frame.
     static uint32_t shownAt;
     static bool shown;
-    bool first = !shown || appLoadProgress <= delta;
-    if (!hostGetOptions().headless && !first && appLoadProgress < 1.0f && hostTicks() - shownAt < 25) return;
+    bool first = !shown || screenLoadProgress <= delta;
+    if (!hostGetOptions().headless && !first && screenLoadProgress < 1.0f && hostTicks() - shownAt < 25) return;
     shown = true;
     float t = timeGetDelta();
     int ms = t > 0 ? (int)(t + 0.5f) : (int)(t - 0.5f);

@@ -24,8 +24,7 @@ void appEvent(int kind, int a, int b);
 // present. Returns 1 when the root has no children left (quit), else 0.
 int appFrame();
 
-// Adds delta to the loading progress (clamped at 1.0) and shows one frame.
+// Adds delta to the loading progress (screenLoadProgress, clamped at 1.0) and
+// shows one frame.
 void appProgress(float delta);
 
-// Fraction of start-up done, 0.0 to 1.0; read directly by the loading page.
-extern float appLoadProgress;

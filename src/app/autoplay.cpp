@@ -256,7 +256,7 @@ bool botStep(long step) {
     if (step - bot.lastProgress >= AUTOPLAY_STALL_STEPS) {
         st.stuck = true;
         std::fprintf(stderr, "autoplay: no progress for %ld steps on %s\n", step - bot.lastProgress,
-                     top ? gameClassName(top) : "none");
+                     top ? wndClassName(top) : "none");
         return false;
     }
     if (!top || root->fadeMode != 0 || step < bot.nextAction) return true;

@@ -12,8 +12,9 @@
 #include "host/clock.h"
 #include "core/math.h"
 #include "core/log.h"
+#include "app/board_dump.h"
 #include "app/startup.h"
-#include "game/board_keys.h"
+#include "app/board_keys.h"
 #include "gr/screen.h"
 #include "gr/sprite.h"
 #include "host/host.h"
@@ -275,6 +276,7 @@ static int run() {
     int flags = wndSettleFlags(iniGetInt(kIni, "main", "FlagScreen"), grScreenFlags(320, 240));
     grSetCurrentFlags(flags);
     hostSetScriptPointMap(scriptPointMap);
+    hostSetScriptHook("dump", boardDump);
     appInit();
     int rc = hostRun(wndProc);
     appDone();
@@ -286,6 +288,7 @@ static int run() {
     iniFree();
     hostWindowDestroy();
     hostSetScriptPointMap(nullptr);
+    hostSetScriptHook("dump", nullptr);
     return rc;
 }
 

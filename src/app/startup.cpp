@@ -20,7 +20,7 @@
 #include "res/ini.h"
 #include "res/prof.h"
 #include "res/saved.h"
-#include "screens/screen.h"
+#include "ui/screen.h"
 #include "screens/screens.h"
 #include "snd/snd.h"
 #include "ui/root.h"
@@ -29,7 +29,6 @@ static ieRootWnd* root;
 
 ieRootWnd* appRootWnd() { return root; }
 GameWnd* appGameWnd() { return gameBoard; }
-ieRootWnd* screenRoot() { return root; }
 
 static void miniKey(int key, int data) { miniTap(key, data); }
 static void miniStep(int) { miniUpdate(); }
@@ -58,6 +57,7 @@ void appInit() {
     }
     root->xs = 320, root->ys = 240;
     appSetRoot(root);
+    screenSetRoot(root);
     rootMiniLeavesKey = miniKey;
     rootMiniLeavesUpdate = miniStep;
     rootHeroUpdate = heroUpdate;
@@ -92,11 +92,11 @@ void appInit() {
     appTrace("high scores");
     appProgress(0.1f);
 
-    appMenuFont = grGetFont("data/fontmenu.tga");
-    appGameFont = grGetFont("data/fontgame.tga");
-    appScoreFont = grGetFont("data/fontscore.tga");
+    uiMenuFont = grGetFont("data/fontmenu.tga");
+    uiGameFont = grGetFont("data/fontgame.tga");
+    uiScoreFont = grGetFont("data/fontscore.tga");
     // Screens attached later inherit the root's font for their own captions.
-    root->font = appMenuFont;
+    root->font = uiMenuFont;
     grAddRef(root->font);
     appTrace("fonts");
     appProgress(0.1f);
@@ -135,6 +135,7 @@ void appDone() {
         appSetRoot(nullptr);
         delete root;
         root = nullptr;
+        screenSetRoot(nullptr);
     }
     gameMiniLeavesDraw = nullptr;
     gameSetWordTest(nullptr);
@@ -142,14 +143,14 @@ void appDone() {
     rootMiniLeavesKey = nullptr;
     rootMiniLeavesUpdate = nullptr;
     rootHeroUpdate = nullptr;
-    grReleaseSprite(appMenuFont);
-    grReleaseSprite(appGameFont);
-    appMenuFont = appGameFont = nullptr;
+    grReleaseSprite(uiMenuFont);
+    grReleaseSprite(uiGameFont);
+    uiMenuFont = uiGameFont = nullptr;
     // The score font goes with the other remaining sprites in grDone.
     miniFree();
     sndDone();
     grDone();
-    appScoreFont = nullptr;
+    uiScoreFont = nullptr;
     iniFree();
     fileClosePack("data/base.pk");
     appSetPresent(nullptr);

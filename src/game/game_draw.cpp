@@ -74,7 +74,7 @@ int GameWnd::Draw() {
 
     if (gameMiniLeavesDraw) gameMiniLeavesDraw();
     heroDraw();
-    popups.draw(appScoreFont);
+    popups.draw(uiScoreFont);
 
     if (dimmed) grFillRect(0, 0, 320, 240, 0x50000000u);
     return 0;

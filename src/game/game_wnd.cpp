@@ -1,13 +1,9 @@
 // The board window: construction, images, level start and the calls the
 // screens make into it.
-#include "app/app.h"
 #include "game/game_wnd.h"
-
-#include <cxxabi.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <typeinfo>
 #include <cstring>
 
 #include "host/clock.h"
@@ -91,7 +87,6 @@ GameWnd::GameWnd() {
     for (int i = 0; i < GAME_CURSOR_PARTS; ++i) cursorImage[i] = nullptr;
     hideCursor();
     heroSetLevelSource(boardLevel);
-    hostSetScriptHook("dump", dumpHook);
 }
 
 GameWnd::~GameWnd() {
@@ -404,42 +399,3 @@ void GameWnd::scorePopup(int x, int y, int gain) {
 
 void GameWnd::playSound(const char* name, bool library) { GameField::playSound(name, library); }
 
-// ---------------------------------------------------------------- replay dump
-
-const char* gameClassName(const ieWnd* w) {
-    static char buf[64];
-    const char* mangled = typeid(*w).name();
-    int status = 0;
-    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::snprintf(buf, sizeof buf, "%s", status == 0 && plain ? plain : mangled);
-    std::free(plain);
-    return buf;
-}
-
-namespace {
-// "dump FILE": the board as text, for replay tests and bug reports.
-bool dumpHook(const char* arg) {
-    if (!arg || !*arg || !gameBoard) return false;
-    FILE* f = std::fopen(arg, "w");
-    if (!f) return false;
-    GameWnd& b = *gameBoard;
-    const char* top = "none";
-    ieWnd* root = appGetRoot();
-    ieWnd* topWnd = root ? root->SelectedChild() : nullptr;
-    if (!topWnd) topWnd = &b;
-    top = gameClassName(topWnd);
-    std::fprintf(f, "screen %s\nmode %d\nscheme %d\nlevel %d\nscore %d\nstate %d\nmoveCount %d\n", top, b.mode,
-                 b.scheme, b.level, b.score, b.GameField::state, b.moveCount);
-    for (int table = 0; table < 2; ++table) {
-        std::fputs(table == 0 ? "kinds\n" : "bonuses\n", f);
-        for (int y = 0; y < FIELD_SIZE; ++y)
-            for (int x = 0; x < FIELD_SIZE; ++x) {
-                Leaf* l = b.at(x, y);
-                int v = -1;
-                if (l) v = table == 0 ? (l->kind < 0 ? -1 : l->kind) : l->bonus;
-                std::fprintf(f, "%d%c", v, x == FIELD_SIZE - 1 ? '\n' : ' ');
-            }
-    }
-    return std::fclose(f) == 0;
-}
-}  // namespace

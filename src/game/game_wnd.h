@@ -9,7 +9,7 @@
 #pragma once
 #include "game/effects.h"
 #include "game/field.h"
-#include "screens/screen.h"
+#include "ui/screen.h"
 
 class GameWnd;
 class ieProgress;
@@ -35,9 +35,6 @@ extern GameWnd* gameBoard;
 // The falling mini leaves draw themselves over the field through this hook
 // (set by their module; null draws nothing).
 extern void (*gameMiniLeavesDraw)();
-
-// The class name of a window as the replay dump shows it ("GameWnd").
-const char* gameClassName(const ieWnd* w);
 
 // Controller states.
 enum {

@@ -1,9 +1,13 @@
 // ieWnd: default behaviour of every window in the tree.
 #include "ui/wnd.h"
 
+#include <cxxabi.h>
+
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <typeinfo>
 
 #include "gr/sprite.h"
 #include "snd/snd.h"
@@ -289,4 +293,14 @@ int ieWnd::PressKeyUp(int key, int data) {
         return Command(this);
     }
     return 0;
+}
+
+const char* wndClassName(const ieWnd* w) {
+    static char buf[64];
+    const char* mangled = typeid(*w).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::snprintf(buf, sizeof buf, "%s", status == 0 && plain ? plain : mangled);
+    std::free(plain);
+    return buf;
 }

@@ -95,3 +95,7 @@ public:
     // drawn. For texts the player chose, such as names.
     uint8_t fitCaption;
 };
+
+// The class name of a window as replay dumps and reports show it ("GameWnd"),
+// in one shared buffer valid until the next call.
+const char* wndClassName(const ieWnd* w);

@@ -7,6 +7,7 @@
 
 #include "core/names.h"
 #include "app/app.h"
+#include "app/board_dump.h"
 #include "host/clock.h"
 #include "core/math.h"
 #include "board_support.h"
@@ -85,7 +86,9 @@ TEST_F(BoardTest, ReplayPlaysMovesThroughTheInputPathAndDumpsTheBoard) {
     o.steps = 170;
     hostSetOptions(o);
     hostWindowCreate("test", "test", 0, 0, 320, 240, true);
+    hostSetScriptHook("dump", boardDump);
     EXPECT_EQ(hostRun(proc), 0);
+    hostSetScriptHook("dump", nullptr);
     hostWindowDestroy();
     appSetRoot(nullptr);
     delete root;

@@ -39,8 +39,8 @@ protected:
         profTable = ProfileTable();
         hiscoreClear();
         grInit(320, 240, 16, 0);
-        appMenuFont = grGetFont("data/fontmenu.tga");
-        appGameFont = grGetFont("data/fontgame.tga");
+        uiMenuFont = grGetFont("data/fontmenu.tga");
+        uiGameFont = grGetFont("data/fontgame.tga");
         root = new ieRootWnd();
         root->xs = 320, root->ys = 240;
         board = new GameWnd();
@@ -52,9 +52,9 @@ protected:
     }
     void TearDown() override {
         delete root;
-        grReleaseSprite(appMenuFont);
-        grReleaseSprite(appGameFont);
-        appMenuFont = appGameFont = nullptr;
+        grReleaseSprite(uiMenuFont);
+        grReleaseSprite(uiGameFont);
+        uiMenuFont = uiGameFont = nullptr;
         grDone();
         gameSetScreenFactory(nullptr);
         hiscoreClear();
@@ -187,7 +187,7 @@ TEST_F(ShippedPages, WonAndLostLevelsOnTheRealBoard) {
     ASSERT_GE(stepUntil(settled, 2000), 0);
     board->loseGame();
     ASSERT_GE(stepUntil([&] { return dynamic_cast<GameOverPage*>(root->SelectedChild()) != nullptr; }, 500), 0)
-        << gameClassName(root->SelectedChild()) << " state " << board->GameField::state << " active " << board->active;
+        << wndClassName(root->SelectedChild()) << " state " << board->GameField::state << " active " << board->active;
     ASSERT_GE(stepUntil([&] { return board->shakeOn; }, 200), 0);
     root->KeyDown(13, 0);
     root->KeyUp(13, 0);
@@ -196,5 +196,5 @@ TEST_F(ShippedPages, WonAndLostLevelsOnTheRealBoard) {
     EXPECT_EQ(profTable.records[0].levels[0][0], 0);
     EXPECT_EQ(profTable.records[0].started, 0);
     EXPECT_FALSE(board->active);
-    EXPECT_STREQ(gameClassName(root->SelectedChild()), "MainMenu");
+    EXPECT_STREQ(wndClassName(root->SelectedChild()), "MainMenu");
 }

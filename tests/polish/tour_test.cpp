@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <dirent.h>
 
+#include "screens/screens.h"
 #include "app/app.h"
 #include "app/hostwnd.h"
 #include "chars/hero.h"
@@ -57,7 +58,7 @@ protected:
         miniLeaves() = MiniLeaves();
         profTable = ProfileTable();
         hiscoreClear();
-        appLoadProgress = 0.0f;
+        screenLoadProgress = 0.0f;
     }
     void SetUp() override {
         TmpRoot::SetUp();

@@ -1,3 +1,4 @@
+#include "screens/screens.h"
 #include "app/app.h"
 #include "shell_support.h"
 
@@ -15,7 +16,7 @@ void ShellRun::resetGame() {
     miniLeaves() = MiniLeaves();
     profTable = ProfileTable();
     hiscoreClear();
-    appLoadProgress = 0.0f;
+    screenLoadProgress = 0.0f;
 }
 
 void ShellRun::SetUp() {

@@ -33,7 +33,7 @@ protected:
 
 TEST_F(Startup, ProgressEndsAtOneWithTheBoardUnderTheLoadingPage) {
     init();
-    EXPECT_EQ(appLoadProgress, 1.0f);
+    EXPECT_EQ(screenLoadProgress, 1.0f);
     ieRootWnd* root = appRootWnd();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(appGetRoot(), root);

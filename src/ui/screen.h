@@ -9,9 +9,9 @@ struct grFont;
 // The three shared fonts, loaded at start-up and released at shutdown (null
 // until then: controls then draw no text). Screens hand the menu or the game
 // font to their controls; the board and the hero read the others directly.
-extern grFont* appMenuFont;
-extern grFont* appGameFont;
-extern grFont* appScoreFont;
+extern grFont* uiMenuFont;
+extern grFont* uiGameFont;
+extern grFont* uiScoreFont;
 
 enum { SCREEN_FONT_MENU = 0, SCREEN_FONT_GAME = 1 };
 

@@ -1,6 +1,6 @@
 // The board cursor for keys and pads: see board_keys.h.
 #include "app/app.h"
-#include "game/board_keys.h"
+#include "app/board_keys.h"
 
 #include "game/field.h"
 #include "game/game_wnd.h"

@@ -1,5 +1,5 @@
 // ieScreen.
-#include "screens/screen.h"
+#include "ui/screen.h"
 
 #include "core/names.h"
 #include "gr/blit.h"
@@ -8,9 +8,9 @@
 #include "ui/root.h"
 #include "ui/sprite.h"
 
-grFont* appMenuFont = nullptr;
-grFont* appGameFont = nullptr;
-grFont* appScoreFont = nullptr;
+grFont* uiMenuFont = nullptr;
+grFont* uiGameFont = nullptr;
+grFont* uiScoreFont = nullptr;
 
 ieScreen::ieScreen() : escIndex(-1) {}
 
@@ -22,7 +22,7 @@ ieWnd* ieScreen::AddControl(ieWnd* control, const char* file, const char* sectio
         return nullptr;
     }
     grReleaseSprite(control->font);
-    control->font = fontKind == SCREEN_FONT_GAME ? appGameFont : appMenuFont;
+    control->font = fontKind == SCREEN_FONT_GAME ? uiGameFont : uiMenuFont;
     grAddRef(control->font);
     control->Load(file, section);
     control->state = (int8_t)state;
