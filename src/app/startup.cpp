@@ -11,7 +11,7 @@
 #include "chars/hiscore.h"
 #include "app/hostwnd.h"
 #include "game/game_wnd.h"
-#include "game/minileaf.h"
+#include "ui/minileaf.h"
 #include "gr/font.h"
 #include "gr/screen.h"
 #include "gr/sprite.h"
@@ -29,9 +29,6 @@ static ieRootWnd* root;
 
 ieRootWnd* appRootWnd() { return root; }
 GameWnd* appGameWnd() { return gameBoard; }
-
-static void miniKey(int key, int data) { miniTap(key, data); }
-static void miniStep(int) { miniUpdate(); }
 
 static const Profile* currentProfile() { return profCurrent(&profTable); }
 
@@ -58,8 +55,6 @@ void appInit() {
     root->xs = 320, root->ys = 240;
     appSetRoot(root);
     screenSetRoot(root);
-    rootMiniLeavesKey = miniKey;
-    rootMiniLeavesUpdate = miniStep;
     rootHeroUpdate = heroUpdate;
     GameWnd* game = new (std::nothrow) GameWnd();
     if (!game) {
@@ -72,7 +67,6 @@ void appInit() {
     // The pages the board opens: game menu, level ends, game over.
     screenInstallBoardPages();
     gameSetWordTest(keyHistoryTest);
-    gameMiniLeavesDraw = miniDraw;
     root->PushScreen(screenNewLoading());
 
     sndInit();
@@ -137,11 +131,8 @@ void appDone() {
         root = nullptr;
         screenSetRoot(nullptr);
     }
-    gameMiniLeavesDraw = nullptr;
     gameSetWordTest(nullptr);
     gameSetScreenFactory(nullptr);
-    rootMiniLeavesKey = nullptr;
-    rootMiniLeavesUpdate = nullptr;
     rootHeroUpdate = nullptr;
     grReleaseSprite(uiMenuFont);
     grReleaseSprite(uiGameFont);

@@ -7,9 +7,8 @@
 #include "game/game_wnd.h"
 #include "gr/blit.h"
 #include "gr/sprite.h"
+#include "ui/minileaf.h"
 #include "ui/switch.h"
-
-void (*gameMiniLeavesDraw)() = nullptr;
 
 int GameWnd::barFill(const ieProgress* bar) const {
     if (!bar) return 0;
@@ -72,7 +71,7 @@ int GameWnd::Draw() {
     for (int i = 0; i < parts; ++i)
         if (cursorImage[i]) grDrawSprite(cursorX[i], cursorY[i], cursorImage[i], 0);
 
-    if (gameMiniLeavesDraw) gameMiniLeavesDraw();
+    miniDraw();
     heroDraw();
     popups.draw(uiScoreFont);
 

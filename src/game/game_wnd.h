@@ -32,10 +32,6 @@ void gameSetWordTest(int (*test)(const char* word));
 
 extern GameWnd* gameBoard;
 
-// The falling mini leaves draw themselves over the field through this hook
-// (set by their module; null draws nothing).
-extern void (*gameMiniLeavesDraw)();
-
 // Controller states.
 enum {
     GS_WAIT = 0,

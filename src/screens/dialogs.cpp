@@ -8,7 +8,7 @@
 #include "chars/hero.h"
 #include "chars/hiscore.h"
 #include "game/game_wnd.h"
-#include "game/minileaf.h"
+#include "ui/minileaf.h"
 #include "res/prof.h"
 #include "screens/screens.h"
 #include "snd/snd.h"

@@ -7,7 +7,7 @@
 #include "core/names.h"
 #include "chars/hero.h"
 #include "game/game_wnd.h"
-#include "game/minileaf.h"
+#include "ui/minileaf.h"
 #include "gr/sprite.h"
 #include "res/prof.h"
 #include "screens/screens.h"

@@ -8,7 +8,7 @@
 #include "core/names.h"
 #include "chars/hero.h"
 #include "game/game_wnd.h"
-#include "game/minileaf.h"
+#include "ui/minileaf.h"
 #include "gr/blit.h"
 #include "gr/sprite.h"
 #include "res/ini.h"

@@ -6,7 +6,7 @@
 #include "core/names.h"
 #include "chars/hero.h"
 #include "game/game_wnd.h"
-#include "game/minileaf.h"
+#include "ui/minileaf.h"
 #include "res/prof.h"
 #include "screens/screens.h"
 #include "ui/control.h"

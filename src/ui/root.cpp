@@ -1,12 +1,11 @@
 // ieRootWnd: screen stack, fades between full-screen pages, veils over covered
 // screens.
 #include "ui/root.h"
+#include "ui/minileaf.h"
 
 #include "core/log.h"
 #include "gr/blit.h"
 
-void (*rootMiniLeavesKey)(int key, int data) = nullptr;
-void (*rootMiniLeavesUpdate)(int ms) = nullptr;
 void (*rootHeroUpdate)(int ms) = nullptr;
 
 bool wndIsFullScreen(const ieWnd* w) { return w && w->xs >= 320 && w->ys >= 240; }
@@ -65,7 +64,7 @@ void ieRootWnd::KeepOnly(ieWnd* window) {
 
 // The mini leaves see a tap even during a fade.
 int ieRootWnd::KeyDown(int key, int data) {
-    if (rootMiniLeavesKey) rootMiniLeavesKey(key, data);
+    miniTap(key, data);
     if (fadeMode) return 1;
     return ieWnd::KeyDown(key, data);
 }
@@ -87,7 +86,7 @@ int ieRootWnd::Update(int ms) {
         fadeStart = time;
     }
     if (wndIsFullScreen(SelectedChild())) {
-        if (rootMiniLeavesUpdate) rootMiniLeavesUpdate(ms);
+        miniUpdate();
         if (rootHeroUpdate) rootHeroUpdate(ms);
     }
     if (fadeMode == 0) return ieWnd::Update(ms);

@@ -8,11 +8,9 @@ enum {
     ROOT_VEIL_ALPHA = 80,
 };
 
-// Hooks for the decorations the root drives while a full-screen page is on top:
-// the falling menu mini leaves and the hero. Their modules set them at start-up;
-// null hooks are skipped.
-extern void (*rootMiniLeavesKey)(int key, int data);  // sees every key press first
-extern void (*rootMiniLeavesUpdate)(int ms);
+// The hero walks while a full-screen page is on top; the root steps him
+// through this hook, which start-up sets (the hero stands on the floor of
+// the ui, beside it, so the root cannot call him by name). Null is skipped.
 extern void (*rootHeroUpdate)(int ms);
 
 bool wndIsFullScreen(const ieWnd* w);

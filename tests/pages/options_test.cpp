@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chars/hero.h"
-#include "game/minileaf.h"
+#include "ui/minileaf.h"
 #include "gr/screen.h"
 #include "gr/sprite.h"
 #include "pages_support.h"

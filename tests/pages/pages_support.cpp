@@ -5,7 +5,7 @@
 
 #include "chars/hero.h"
 #include "chars/hiscore.h"
-#include "game/minileaf.h"
+#include "ui/minileaf.h"
 #include "gr/blit.h"
 #include "gr/screen.h"
 #include "gr/sprite.h"

@@ -24,7 +24,7 @@
 #include "gr/gr.h"
 #include "gr/sprite.h"
 #include "common/tmp_root.h"
-#include "game/minileaf.h"
+#include "ui/minileaf.h"
 #include "res/prof.h"
 
 namespace {

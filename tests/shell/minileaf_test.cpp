@@ -6,7 +6,7 @@
 
 #include "core/math.h"
 #include "common/tmp_root.h"
-#include "game/minileaf.h"
+#include "ui/minileaf.h"
 #include "gr/screen.h"
 #include "gr/sprite.h"
 #include "res/prof.h"

@@ -8,7 +8,7 @@
 #include "app/hostwnd.h"
 #include "chars/hero.h"
 #include "chars/hiscore.h"
-#include "game/minileaf.h"
+#include "ui/minileaf.h"
 #include "res/prof.h"
 
 void ShellRun::resetGame() {

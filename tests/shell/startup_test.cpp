@@ -10,7 +10,7 @@
 #include "core/mem.h"
 #include "app/startup.h"
 #include "game/game_wnd.h"
-#include "game/minileaf.h"
+#include "ui/minileaf.h"
 #include "gr/screen.h"
 #include "res/file.h"
 #include "screens/screens.h"

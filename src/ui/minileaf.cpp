@@ -1,5 +1,5 @@
 // The falling mini leaves.
-#include "game/minileaf.h"
+#include "ui/minileaf.h"
 
 #include <cmath>
 #include <cstdio>
