@@ -25,10 +25,10 @@ static void present() {
 void appEvent(int kind, int a, int b) {
     if (!root) return;
     switch (kind) {
-    case 256: root->KeyDown(a, b); break;
-    case 257: root->KeyUp(a, b); break;
-    case 258: root->Char(a, b); break;
-    case 512: root->Stylus(a, (int32_t)b); break;
+    case HOST_MSG_KEYDOWN: root->KeyDown(a, b); break;
+    case HOST_MSG_KEYUP: root->KeyUp(a, b); break;
+    case HOST_MSG_CHAR: root->Char(a, b); break;
+    case HOST_MSG_MOUSEMOVE: root->Stylus(a, (int32_t)b); break;
     default: break;  // activation, wheel and the rest mean nothing to the tree
     }
 }

@@ -15,9 +15,10 @@ ieWnd* appGetRoot();
 // its flip here at start-up; until then frames are drawn but not shown).
 void appSetPresent(void (*present)());
 
-// Forwards an input event to the root window: kind 256 key down, 257 key up,
-// 258 character, 512 stylus (a = button flags, b = packed point); any other
-// kind is ignored.
+// Forwards an input event to the root window. The kinds are the host's
+// messages: HOST_MSG_KEYDOWN, HOST_MSG_KEYUP, HOST_MSG_CHAR, and
+// HOST_MSG_MOUSEMOVE for the stylus (a = button flags, b = packed point in
+// the back buffer); any other kind is ignored.
 void appEvent(int kind, int a, int b);
 
 // One frame: fixed 25 ms update steps from the elapsed time, then Draw and

@@ -4,6 +4,7 @@
 
 #include "game/field.h"
 #include "game/game_wnd.h"
+#include "host/host.h"
 #include "ui/wnd.h"
 
 namespace {
@@ -42,7 +43,7 @@ void cellOfPoint(int px, int py, int* cx, int* cy) {
 void stylusTo(int px, int py) {
     pointX = px, pointY = py;
     placed = true;
-    appEvent(512, 0, wndPackPoint(px, py));
+    appEvent(HOST_MSG_MOUSEMOVE, 0, wndPackPoint(px, py));
 }
 
 // The cursor follows the stylus when the stylus moved last.
@@ -63,28 +64,28 @@ void boardKeysReset() {
 }
 
 int boardKeyEvent(int kind, int key, int data) {
-    bool arrow = key >= 37 && key <= 40;
+    bool arrow = key >= VK_LEFT && key <= VK_DOWN;
     int tap = key == BOARDKEY_TAP ? 1 : key == BOARDKEY_SECOND ? 2 : 0;
     if (!arrow && !tap) return 0;
-    if (kind == 257) {
+    if (kind == HOST_MSG_KEYUP) {
         // A release belongs to the board only if the press did.
         if (!tap || !held[tap - 1]) return 0;
         held[tap - 1] = 0;
         if (!boardOnTop()) return 1;
         int32_t p = wndPackPoint(pointX, pointY);
-        appEvent(512, 0, p);
-        appEvent(257, tap, p);
+        appEvent(HOST_MSG_MOUSEMOVE, 0, p);
+        appEvent(HOST_MSG_KEYUP, tap, p);
         return 1;
     }
-    if (kind != 256 || !boardOnTop()) return 0;
+    if (kind != HOST_MSG_KEYDOWN || !boardOnTop()) return 0;
     syncFromStylus();
     int maxCell = turnScheme() ? 6 : 7;
     int cx = 3, cy = 3;
     if (placed) cellOfPoint(pointX, pointY, &cx, &cy);
     if (arrow) {
         if (placed) {
-            cx += key == 37 ? -1 : key == 39 ? 1 : 0;
-            cy += key == 38 ? -1 : key == 40 ? 1 : 0;
+            cx += key == VK_LEFT ? -1 : key == VK_RIGHT ? 1 : 0;
+            cy += key == VK_UP ? -1 : key == VK_DOWN ? 1 : 0;
         }
         cx = cx < 0 ? 0 : cx > maxCell ? maxCell : cx;
         cy = cy < 0 ? 0 : cy > maxCell ? maxCell : cy;
@@ -93,7 +94,7 @@ int boardKeyEvent(int kind, int key, int data) {
         stylusTo(px, py);
         return 1;
     }
-    bool repeat = (data & 0x40000000) != 0;
+    bool repeat = ((uint32_t)data & HOST_KEY_REPEAT) != 0;
     if (repeat || held[tap - 1]) return 1;  // one tap per press
     if (!placed) {
         // The first press only shows where the cursor is.
@@ -104,7 +105,7 @@ int boardKeyEvent(int kind, int key, int data) {
     }
     held[tap - 1] = 1;
     int32_t p = wndPackPoint(pointX, pointY);
-    appEvent(512, 0, p);
-    appEvent(256, tap, p);
+    appEvent(HOST_MSG_MOUSEMOVE, 0, p);
+    appEvent(HOST_MSG_KEYDOWN, tap, p);
     return 1;
 }

@@ -6,13 +6,14 @@
 // button. The taps reach the window tree as the very events a stylus makes, so
 // the board, its rules and the stylus are untouched.
 #pragma once
+#include "host/host.h"
 
 enum {
-    BOARDKEY_TAP = 13,     // Enter, pad A
-    BOARDKEY_SECOND = 32,  // Space, pad X
+    BOARDKEY_TAP = VK_RETURN,    // Enter, pad A
+    BOARDKEY_SECOND = VK_SPACE,  // Space, pad X
 };
 
-// For key-down (256) and key-up (257) events after the arrows were turned with
+// For HOST_MSG_KEYDOWN and HOST_MSG_KEYUP events after the arrows were turned with
 // the picture. Returns 1 when the key drove the board cursor (the caller then
 // keeps it from the window tree), 0 when it goes on as usual: whenever the
 // board is not the top screen, and for every other key.

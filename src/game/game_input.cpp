@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "chars/hero.h"
+#include "host/host.h"
 #include "game/game_wnd.h"
 
 namespace {
@@ -77,28 +78,28 @@ int GameWnd::KeyDown(int key, int data) {
     (void)data;
     heroResetIdle();
     int& st = GameField::state;
-    if (key == 1 && menuButton && menuButton->state == WND_ACTIVE && !gameOver) {
+    if (key == VK_STYLUS && menuButton && menuButton->state == WND_ACTIVE && !gameOver) {
         menuButton->state = WND_PRESS;
         playSound("ButtonPress", false);
         return 1;
     }
-    if (key == 27) {
+    if (key == VK_ESCAPE) {
         if (!gameOver) openScreen(gameScreens().gameMenu);
         return 1;
     }
-    if (key != 1 && key != 2 && key != 9) return 0;
+    if (key != VK_STYLUS && key != VK_STYLUS2 && key != VK_TAB) return 0;
     if (!tapOnField()) return 0;
     int cx, cy;
     fieldCellAt(stylusX, stylusY, &cx, &cy);
 
-    if (key == 9) {
+    if (key == VK_TAB) {
         static const int kPreview[10] = {14, 8, 4, 6, 5, 1, 10, 9, 0, 2};
         heroEvent(kPreview[heroPreview], 0);
         heroPreview = (heroPreview + 1) % 10;
         return 1;
     }
 
-    if (key == 1 && bonusLevel) {
+    if (key == VK_STYLUS && bonusLevel) {
         if (!levelComplete && st != GS_CLOSE_COLUMNS && !anyMoving() && removeGroup(cx, cy)) {
             st = GS_GROUP_REMOVED;
             stepCounter = 0;
@@ -107,7 +108,7 @@ int GameWnd::KeyDown(int key, int data) {
         }
         return 1;
     }
-    if (key == 1 && scheme == 0 && swapRunning) {
+    if (key == VK_STYLUS && scheme == 0 && swapRunning) {
         pendingTapX = snappedX;
         pendingTapY = snappedY;
         setCursor(pendingTapX, pendingTapY);
@@ -116,7 +117,7 @@ int GameWnd::KeyDown(int key, int data) {
     }
 
     bool busy = dropWave || turnRunning || levelComplete || swapRunning || burning || st != GS_WAIT;
-    if (key == 1) {
+    if (key == VK_STYLUS) {
         if (busy) return 1;
         if (scheme == 0) {
             Leaf* l = at(cx, cy);
@@ -143,7 +144,7 @@ int GameWnd::KeyDown(int key, int data) {
         turnRunning = true;
         turnMatched = false;
         turnRepeats = 0;
-        if (turnBlock(bx, by, key == 1 ? 0 : 1) < 0)
+        if (turnBlock(bx, by, key == VK_STYLUS ? 0 : 1) < 0)
             turnRunning = false;
         else
             st = GS_RESOLVE;
@@ -161,7 +162,7 @@ int GameWnd::KeyDown(int key, int data) {
 }
 
 int GameWnd::KeyUp(int key, int data) {
-    if (key != 1 || gameOver) return 0;
+    if (key != VK_STYLUS || gameOver) return 0;
     if (menuButton) {
         bool pressed = menuButton->state == WND_ACTIVE || menuButton->state == WND_PRESS;
         if (pressed && !levelComplete && insideEdges(menuButton, wndPointX(data), wndPointY(data)))

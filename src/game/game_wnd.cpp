@@ -34,8 +34,6 @@ public:
 
 int boardLevel() { return gameBoard ? gameBoard->level : 0; }
 
-bool dumpHook(const char* arg);
-
 grSprite* loadAnim(const char* name, int period, int frames, int reload = 0) {
     grSprite* s = grGetSprite(name, nullptr, reload);
     if (s) grSetAnim(s, period, frames);

@@ -138,7 +138,7 @@ void miniUpdate() { miniUpdate(theLeaves); }
 // A leaf under the stylus is blown away: it rises slowly above the top edge
 // and stays there until the leaves are restarted.
 void miniTap(MiniLeaves& m, int key, int32_t point) {
-    if (key != 1) return;
+    if (key != VK_STYLUS) return;
     int px = wndPointX(point), py = wndPointY(point);
     for (int i = 0; i <= m.lastIndex; ++i) {
         MiniLeaf& l = m.leaf[i];

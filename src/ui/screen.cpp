@@ -1,5 +1,6 @@
 // ieScreen.
 #include "ui/screen.h"
+#include "host/host.h"
 
 #include "core/names.h"
 #include "gr/blit.h"
@@ -49,7 +50,7 @@ ieWnd* ieScreen::FindChild(const char* name) const {
 
 // Escape selects the Escape control and presses it like Enter would.
 int ieScreen::KeyDown(int key, int data) {
-    if (escIndex >= 0 && key == 27) {
+    if (escIndex >= 0 && key == VK_ESCAPE) {
         Select(escIndex, 0);
         key = 13;
     }
@@ -57,22 +58,22 @@ int ieScreen::KeyDown(int key, int data) {
     // Keys and pads walk a page's controls with up and down when the selected
     // control has no use for them (switches and dialogs take left and right).
     // Lists and scroll bars keep their own ways with the arrows.
-    if ((key == 38 || key == 40) && dynamic_cast<ieRootWnd*>(parent) && dynamic_cast<ieControl*>(SelectedChild())) {
-        Select(selected + (key == 40 ? 1 : -1), key == 40 ? 1 : -1);
+    if ((key == VK_UP || key == VK_DOWN) && dynamic_cast<ieRootWnd*>(parent) && dynamic_cast<ieControl*>(SelectedChild())) {
+        Select(selected + (key == VK_DOWN ? 1 : -1), key == VK_DOWN ? 1 : -1);
         return 1;
     }
     return 0;
 }
 
 int ieScreen::KeyUp(int key, int data) {
-    if (key == 27 && escIndex >= 0 && escIndex == selected) return PressKeyUp(13, data);
+    if (key == VK_ESCAPE && escIndex >= 0 && escIndex == selected) return PressKeyUp(VK_RETURN, data);
     int r = PressKeyUp(key, data);
     if (r) return r;
-    if (key == 36) {
+    if (key == VK_HOME) {
         Select(0, +1);
         return 1;
     }
-    if (key == 35) {
+    if (key == VK_END) {
         Select(ChildCount() - 1, -1);
         return 1;
     }

@@ -1,5 +1,6 @@
 // ieWnd: default behaviour of every window in the tree.
 #include "ui/wnd.h"
+#include "host/host.h"
 
 #include <cxxabi.h>
 
@@ -276,7 +277,7 @@ int ieWnd::PressKeyDown(int key, int data) {
     if (state == WND_IGNORE) return 0;
     ieWnd* c = SelectedChild();
     if (c && c->KeyDown(key, data)) return 1;
-    if (state == WND_ACTIVE && (key == 13 || (key == 1 && HitTest(wndPointX(data), wndPointY(data))))) {
+    if (state == WND_ACTIVE && (key == VK_RETURN || (key == VK_STYLUS && HitTest(wndPointX(data), wndPointY(data))))) {
         state = WND_PRESS;
         StateSound(WND_ACTIVE, WND_PRESS);
         return 1;
@@ -288,7 +289,7 @@ int ieWnd::PressKeyUp(int key, int data) {
     if (state == WND_IGNORE) return 0;
     ieWnd* c = SelectedChild();
     if (c && c->KeyUp(key, data)) return 1;
-    if (state == WND_PRESS && (key == 13 || (key == 1 && HitTest(wndPointX(data), wndPointY(data))))) {
+    if (state == WND_PRESS && (key == VK_RETURN || (key == VK_STYLUS && HitTest(wndPointX(data), wndPointY(data))))) {
         state = WND_ACTIVE;
         return Command(this);
     }
