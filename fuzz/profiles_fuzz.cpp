@@ -6,6 +6,8 @@
 #include "res/prof.h"
 
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace {
 void checkTable(const ProfileTable& t) {
@@ -37,6 +39,19 @@ bool sameTable(const ProfileTable& x, const ProfileTable& y) {
     }
     return true;
 }
+
+// The player sections the file holds, named as the game names them ("0",
+// "17").
+std::set<int> playerSectionsIn(size_t size) {
+    std::vector<char> names(size + 2);
+    iniSections("profiles.ini", names.data(), (int)names.size());
+    std::set<int> found;
+    for (const char* sec = names.data(); *sec; sec += std::strlen(sec) + 1) {
+        size_t n = std::strlen(sec);
+        if (n && n <= 6 && std::strspn(sec, "0123456789") == n && (sec[0] != '0' || n == 1)) found.insert(std::atoi(sec));
+    }
+    return found;
+}
 }  // namespace
 
 // What one input may cost. Reading a table scans the file about once per
@@ -58,10 +73,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         iniFree();
         return -1;  // not kept in the corpus
     }
+    std::set<int> sections = playerSectionsIn(size);
+    const char* said = iniGetString("profiles.ini", "main", "num_user");
+    bool numberSaid = *said && std::strspn(said, "0123456789") == std::strlen(said);
     profLoad(a.get());
     checkTable(*a);
-    FUZZ_CHECK(a->count == players);
-    if (players <= ROUND_TRIP_PLAYERS) {
+    // Never a player the file does not hold. A sound file (clean text, a
+    // number in num_user and a section for each player it states) loads
+    // exactly those players; a damaged one loads what it holds, whatever
+    // num_user says.
+    FUZZ_CHECK(a->count <= (int)sections.size());
+    bool sound = !iniCheckText((const char*)data, (int)size) && numberSaid && stated <= PROF_MAX &&
+                 (int)std::distance(sections.begin(), sections.lower_bound(stated)) == stated;
+    if (sound) FUZZ_CHECK(a->count == players);
+    if (a->count <= ROUND_TRIP_PLAYERS) {
         profSave(a.get());
         iniFree();
         profLoad(a.get());

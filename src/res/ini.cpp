@@ -416,3 +416,8 @@ const char* iniCheckText(const char* data, int n) {
 void iniFree() {
     for (IniFile& f : slots) drop(f);
 }
+
+void iniForget(const char* file) {
+    for (IniFile& f : slots)
+        if (f.name[0] && strCompareNoCase(f.name, file) == 0) drop(f);
+}

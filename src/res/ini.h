@@ -39,3 +39,7 @@ const char* iniCheckText(const char* data, int n);
 
 // Drops both cached files.
 void iniFree();
+
+// Drops one file from the cache: its next use reads the disk, and a batch
+// begun with startEmpty replaces its whole text.
+void iniForget(const char* file);

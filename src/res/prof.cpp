@@ -129,16 +129,25 @@ static void saveEntered(const char* sec, const Profile& p) {
         }
 }
 
+// Set when the file last loaded was damaged: its bytes are kept aside, and
+// the next save writes the table alone instead of editing them. Edited in
+// place, the damage would stay, be found again at every start, and the player
+// sections it made count would come back as copies of the players just saved
+// (a damaged file loads every section it holds).
+static bool rewriteWhole;
+
 void profLoad(ProfileTable* t) {
     if (!t) return;
     std::memset(t->records, 0, sizeof t->records);
     t->count = 0;
     t->current = -1;
+    rewriteWhole = false;
     std::string bytes;
     if (savedRead(kFile, "players", &bytes) != SAVED_READ) return;
     std::string why;
     std::vector<int> sections = playerSections(bytes, &why);
-    if (!why.empty()) savedDamaged(kFile, bytes, why.c_str());
+    rewriteWhole = !why.empty();
+    if (rewriteWhole) savedDamaged(kFile, bytes, why.c_str());
     // What the table cannot hold is cut: at most 128 players.
     if (sections.size() > PROF_MAX) sections.resize(PROF_MAX);
     int count = (int)sections.size();
@@ -181,6 +190,8 @@ void profLoad(ProfileTable* t) {
 void profSave(ProfileTable* t) {
     if (!t) return;
     int count = t->count < 0 ? 0 : t->count > PROF_MAX ? PROF_MAX : t->count;
+    if (rewriteWhole) iniForget(kFile);
+    rewriteWhole = false;
     iniBeginBatch(kFile, true);
     iniSetInt(kFile, "main", "num_user", count);
     iniSetInt(kFile, "main", "current_user", t->current);

@@ -332,3 +332,25 @@ TEST_F(Prof, TheDefaultProfileIsCurrentWhileNoPlayerIsStored) {
     t->current = 1;
     EXPECT_EQ(profCurrent(t.get()), nullptr);
 }
+
+// A damaged file's bytes are kept aside at its load; the saves after it write
+// the table alone. Edited in place, the zero byte would stay, the next load
+// would again count every section it finds, and the stale [7] would come back
+// beside the [0] just written from it: one more copy of the player per start.
+TEST_F(Prof, ASaveAfterADamagedLoadLeavesNoDamageBehind) {
+    const char damaged[] = "[mai\r\n\0\0junk\r\n[7]\r\nname=Ann\r\nscores01=900\r\n";
+    put("profiles.ini", std::string(damaged, sizeof damaged - 1));
+    for (int start = 0; start < 3; ++start) {
+        iniFree();
+        profLoad(t.get());
+        ASSERT_EQ(t->count, 1) << "start " << start;
+        EXPECT_STREQ(t->records[0].name, "Ann");
+        EXPECT_EQ(t->records[0].scores[0][1], 900);
+        profSave(t.get());
+    }
+    std::string saved = read("profiles.ini");
+    EXPECT_EQ(saved.find('\0'), std::string::npos);
+    EXPECT_EQ(saved.find("junk"), std::string::npos);
+    EXPECT_EQ(saved.find("[7]"), std::string::npos);
+    EXPECT_EQ(saved.rfind("[main]\r\n", 0), 0u) << saved;
+}

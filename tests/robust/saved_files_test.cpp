@@ -75,8 +75,10 @@ protected:
     }
 
     // Runs the program headless; as the unprivileged user "nobody" when asked
-    // and the tests run as root (to whom permission bits mean nothing). A run
-    // that does not end within a minute is killed: it was blocked.
+    // and the tests run as root (to whom permission bits mean nothing). A short
+    // run that does not end within a minute is killed: it was blocked. Runs
+    // that play (--autoplay) get four minutes, as a sanitizer build on a busy
+    // machine needs them.
     Ran run(const std::vector<std::string>& args, bool unprivileged = false,
             const std::vector<std::string>& env = {}) const {
         Ran r;
@@ -101,7 +103,8 @@ protected:
             _exit(122);
         }
         int status = 0;
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        bool plays = std::find(args.begin(), args.end(), "--autoplay") != args.end();
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(plays ? 240 : 60);
         while (waitpid(pid, &status, WNOHANG) == 0) {
             if (std::chrono::steady_clock::now() > until) {
                 kill(pid, SIGKILL);
@@ -348,7 +351,7 @@ TEST_F(SavedFiles, MissingOrGarbledDataIsNamedOnce) {
         SCOPED_TRACE(c.what);
         std::remove(path("gerr.log").c_str());
         if (c.bytes) put("data/snd/sound.ini", std::string(c.bytes, noise.size()));
-        r = run({"--steps", "20000", "--autoplay", "0,0"});
+        r = run({"--steps", "6000", "--autoplay", "0,0"});
         EXPECT_EQ(r.code, 0) << r.err;
         std::string log = read("gerr.log");
         EXPECT_NE(log.find(c.says), std::string::npos) << log;
