@@ -161,7 +161,7 @@ void playBoard(GameWnd& b, long step) {
         bot.nextAction = step + 2;
         return;
     }
-    if (b.scheme == 1) {
+    if (b.scheme == SCHEME_TURN) {
         int x, y, d;
         if (autoplayHintTurn(b, &x, &y, &d))
             ++bot.stats.hintMoves;
@@ -259,7 +259,7 @@ bool botStep(long step) {
                      top ? wndClassName(top) : "none");
         return false;
     }
-    if (!top || root->fadeMode != 0 || step < bot.nextAction) return true;
+    if (!top || root->fadeMode != ROOT_FADE_NONE || step < bot.nextAction) return true;
 
     if (GameWnd* b = dynamic_cast<GameWnd*>(top)) {
         if (b->active) playBoard(*b, step);

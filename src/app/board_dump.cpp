@@ -6,6 +6,12 @@
 #include "game/game_wnd.h"
 #include "ui/wnd.h"
 
+// Recorded dumps hold these numbers ("mode", "scheme", "state"), and replay
+// tests compare against them.
+static_assert(MODE_CLASSIC == 0 && MODE_ARCADE == 1 && MODE_STRATEGY == 2, "dumped mode numbers");
+static_assert(SCHEME_SWAP == 0 && SCHEME_TURN == 1, "dumped scheme numbers");
+static_assert(GS_WAIT == 0 && GS_SETTLE == 17 && GS_FINAL_CLEAR == 22 && GS_LEVEL_WON == 25, "dumped state numbers");
+
 bool boardDump(const char* file) {
     if (!file || !*file || !gameBoard) return false;
     FILE* f = std::fopen(file, "w");

@@ -56,7 +56,7 @@ int GameWnd::Draw() {
     for (Leaf* l : grid)
         if (l) l->draw(0, 0);
 
-    if (mode == 2 && !gameOver) {
+    if (mode == MODE_STRATEGY && !gameOver) {
         int slots = params.fireSlots < FIELD_FIRE_SLOTS - 1 ? params.fireSlots : FIELD_FIRE_SLOTS - 1;
         for (int i = 0; i <= slots; ++i) {
             if (fireLeaf[i]) fireLeaf[i]->drawFire();
@@ -67,7 +67,7 @@ int GameWnd::Draw() {
 
     for (Emitter& e : emitters) e.draw();
 
-    int parts = scheme == 1 ? GAME_CURSOR_PARTS : GAME_CURSOR_PARTS - 1;
+    int parts = scheme == SCHEME_TURN ? GAME_CURSOR_PARTS : GAME_CURSOR_PARTS - 1;
     for (int i = 0; i < parts; ++i)
         if (cursorImage[i]) grDrawSprite(cursorX[i], cursorY[i], cursorImage[i], 0);
 

@@ -35,7 +35,7 @@ int GameWnd::Stylus(int, int32_t point) {
         if (insideEdges(menuButton, stylusX, stylusY)) {
             if (!menuHover) {
                 menuHover = true;
-                heroEvent(14, 26);
+                heroEvent(HERO_SPEAK, 26);
                 playSound("ButtonActive", false);
             }
             if (menuButton->state != WND_PRESS) menuButton->state = WND_ACTIVE;
@@ -49,7 +49,7 @@ int GameWnd::Stylus(int, int32_t point) {
     if (!fieldCellAt(stylusX, stylusY, &cx, &cy)) return 0;
     snappedX = (cx + 1) * FIELD_CELL;
     snappedY = (cy + 1) * FIELD_CELL;
-    if (scheme == 0 || bonusLevel) {
+    if (scheme == SCHEME_SWAP || bonusLevel) {
         Leaf* l = at(cx, cy);
         if (l && (cx != lastFlashX || cy != lastFlashY) && !l->flash) {
             l->flash = 1;
@@ -93,7 +93,8 @@ int GameWnd::KeyDown(int key, int data) {
     fieldCellAt(stylusX, stylusY, &cx, &cy);
 
     if (key == VK_TAB) {
-        static const int kPreview[10] = {14, 8, 4, 6, 5, 1, 10, 9, 0, 2};
+        static const int kPreview[10] = {HERO_SPEAK, HERO_JUMP1, HERO_IDLE_LATER, HERO_PAUSE_GO, HERO_DEFEAT,
+                                          HERO_FIDGET, HERO_CHEER, HERO_JUMP2, HERO_STRETCH, HERO_TOP};
         heroEvent(kPreview[heroPreview], 0);
         heroPreview = (heroPreview + 1) % 10;
         return 1;
@@ -108,7 +109,7 @@ int GameWnd::KeyDown(int key, int data) {
         }
         return 1;
     }
-    if (key == VK_STYLUS && scheme == 0 && swapRunning) {
+    if (key == VK_STYLUS && scheme == SCHEME_SWAP && swapRunning) {
         pendingTapX = snappedX;
         pendingTapY = snappedY;
         setCursor(pendingTapX, pendingTapY);
@@ -119,7 +120,7 @@ int GameWnd::KeyDown(int key, int data) {
     bool busy = dropWave || turnRunning || levelComplete || swapRunning || burning || st != GS_WAIT;
     if (key == VK_STYLUS) {
         if (busy) return 1;
-        if (scheme == 0) {
+        if (scheme == SCHEME_SWAP) {
             Leaf* l = at(cx, cy);
             if (!l) return 1;
             int r = trySwap(cx, cy);
@@ -135,7 +136,7 @@ int GameWnd::KeyDown(int key, int data) {
             return 1;
         }
     }
-    if (scheme == 1) {
+    if (scheme == SCHEME_TURN) {
         if (busy || bonusLevel) return 1;
         int bx, by;
         fieldBlockAt(stylusX, stylusY, &bx, &by);
@@ -179,7 +180,7 @@ int GameWnd::Char(int, int) {
         loseGame();
     } else if (g_wordTest("zqskip")) {
         levelComplete = true;
-        heroEvent(10, 0);
+        heroEvent(HERO_CHEER, 0);
         st = GS_LEVEL_WON;
         startSweep();
     } else if (g_wordTest("chswfyupsl")) {

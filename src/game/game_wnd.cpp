@@ -199,7 +199,7 @@ void GameWnd::startLevel() {
     sndStopType(SNDTYPE_SOUND);
     levelComplete = false;
     gameOver = false;
-    heroEvent(17, 0);
+    heroEvent(HERO_IDLE_LOOP, 0);
 
     resetForLevel();   // column kind counts, fire slots, the rules' per-level values
     score = shownScore = targetScore = levelStartScore;
@@ -251,14 +251,14 @@ void GameWnd::startLevel() {
         params.kinds = 4;
         params.fireSlots = 0;
         params.maxBonus = -1;
-    } else if (mode == 1) {
+    } else if (mode == MODE_ARCADE) {
         frozenSteps = 0;
         hintThreshold = 300;
         snow.originX = snow.originY = -100;
         freezeBarValue = 1.0f;
         levelTarget = levelBarShown = 0.5f;
         params.factor = 1.0f;
-    } else if (mode == 2) {
+    } else if (mode == MODE_STRATEGY) {
         hintThreshold = 300;
         fireMark = 0;
         fireDue = false;
@@ -328,7 +328,7 @@ void GameWnd::shake(int amplitude, int steps) {
 
 void GameWnd::resumeFromMenu() {
     active = true;
-    heroEvent(17, 46);
+    heroEvent(HERO_IDLE_LOOP, 46);
     sndMusic(bonusLevel ? "data/snd/blevelmusic.ogg" : "data/snd/gamemusic.ogg");
     loadSkinImages();
 }
@@ -348,7 +348,7 @@ void GameWnd::openScreen(ieWnd* (*make)(GameWnd*)) {
 // ---------------------------------------------------------------- cursor
 
 void GameWnd::setCursor(int a, int b) {
-    if (scheme == 0) {
+    if (scheme == SCHEME_SWAP) {
         cursorX[0] = a - 7, cursorY[0] = b - 7;
         cursorX[1] = a + 12, cursorY[1] = b - 7;
         cursorX[2] = a + 12, cursorY[2] = b + 10;

@@ -32,22 +32,6 @@ void gameSetWordTest(int (*test)(const char* word));
 
 extern GameWnd* gameBoard;
 
-// Controller states.
-enum {
-    GS_WAIT = 0,
-    GS_RESOLVE = 1,
-    GS_UNDO_SWAP = 2,
-    GS_CLOSE_COLUMNS = 13,
-    GS_TURN_AGAIN = 14,
-    GS_SETTLE = 17,
-    GS_SHOW_GAME_OVER = 20,
-    GS_INTRO = 21,
-    GS_FINAL_CLEAR = 22,
-    GS_GAME_OVER_PAUSE = 24,
-    GS_LEVEL_WON = 25,
-    GS_GROUP_REMOVED = 26,
-};
-
 enum {
     GAME_NO_TAP = -75,     // pendingTap: none; also where the hidden cursor stands
     GAME_NO_CELL = -20,    // cursorCell: none

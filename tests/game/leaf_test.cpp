@@ -84,7 +84,7 @@ TEST(LeafBurn, BurntLeafIsCutAfterTenStepsAndRemovedAfterTwentySix) {
     EXPECT_EQ(f.at(4, 0), l) << "reused as the new top leaf";
     EXPECT_EQ(l->state, LEAF_IDLE);
     EXPECT_EQ(l->burntTime, 0);
-    EXPECT_EQ(f.state, FIELD_STATE_SETTLE);
+    EXPECT_EQ(f.state, GS_SETTLE);
     EXPECT_FALSE(f.burning);
     EXPECT_TRUE(f.outsideMove);
     EXPECT_EQ(f.score, 0);
