@@ -33,6 +33,8 @@ void appEvent(int kind, int a, int b) {
     }
 }
 
+void appResetSteps() { accumulator = 0.0f; }
+
 int appFrame() {
     float e = timeGetDelta();
     if (e > 300.0f) e = 300.0f;  // a stall is not caught up beyond 300 ms

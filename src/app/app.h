@@ -21,6 +21,10 @@ void appSetPresent(void (*present)());
 // the back buffer); any other kind is ignored.
 void appEvent(int kind, int a, int b);
 
+// Starts the step count afresh: the next frame runs steps for the time from
+// here on only, with nothing carried from an earlier run in this process.
+void appResetSteps();
+
 // One frame: fixed 25 ms update steps from the elapsed time, then Draw and
 // present. Returns 1 when the root has no children left (quit), else 0.
 int appFrame();

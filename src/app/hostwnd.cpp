@@ -271,6 +271,7 @@ static int run() {
         return 1;
     mathInit();
     timeInit();
+    appResetSteps();
     int flags = wndSettleFlags(iniGetInt(kIni, "main", "FlagScreen"), grScreenFlags(320, 240));
     grSetCurrentFlags(flags);
     hostSetScriptPointMap(scriptPointMap);
@@ -291,8 +292,7 @@ static int run() {
 }
 
 int wndRunProgram() {
-    // The outermost guard: any fault ends the run here. (The handheld also
-    // showed its task bar again at this point; there is none here.)
+    // The outermost guard: any fault ends the run here.
     try {
         return run();
     } catch (const std::exception& e) {

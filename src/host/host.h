@@ -2,8 +2,8 @@
 // on. Implemented on SDL2 for a real window, and as a headless host (no window,
 // no sound device, virtual clock) for replays and tests.
 //
-// The game was made for a handheld with a small fixed screen; the host emulates
-// that device screen (default 640 x 480, --screen WxH) inside a resizable window.
+// The game draws a fixed 320 x 240 picture; the host shows it on a device
+// screen (default 640 x 480, --screen WxH) inside a resizable window.
 #pragma once
 #include <cstdint>
 #include <cstddef>
@@ -125,7 +125,7 @@ int hostScreenHeight();
 
 // --- bitmaps and presentation ---
 // A 16-bit RGB565 surface the game writes directly. Bottom-up surfaces store
-// screen row (h - 1 - r) in memory row r, as the handheld's bitmaps did.
+// screen row (h - 1 - r) in memory row r.
 struct hostBitmap;
 hostBitmap* hostBitmapCreate(int w, int h, bool bottomUp, uint16_t** pixels);
 void hostBitmapDelete(hostBitmap* b);
@@ -153,7 +153,7 @@ void hostPostMessage(int msg, intptr_t a, intptr_t b);
 
 // --- wave output (22050 Hz, mono, signed 16-bit) ---
 // The callback runs on the audio thread each time a queued buffer has finished
-// playing (the handheld's "buffer done" message); in headless replays it runs on
+// playing; in headless replays it runs on
 // the main thread, the right number of 256-sample buffers per 25 ms tick.
 typedef void (*hostWaveDone)(void* user);
 bool hostWaveOpen(int rate, int channels, int bits, hostWaveDone done, void* user);

@@ -99,7 +99,7 @@ static void queuePoint(std::vector<Timed>* out, long step, const std::string& co
 
 static void queueKey(std::vector<Timed>* out, long step, int key) {
     msgAt(out, step, HOST_MSG_KEYDOWN, key, HOST_KEY_PRESS);
-    // The handheld's message translation also sends these keys as characters.
+    // These keys also arrive as characters, as they do from a real keyboard.
     if (key == VK_BACK || key == VK_RETURN || key == VK_ESCAPE) msgAt(out, step, HOST_MSG_CHAR, key, 1);
     msgAt(out, step + 1, HOST_MSG_KEYUP, key, (intptr_t)HOST_KEY_UP_DATA);
 }

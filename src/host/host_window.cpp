@@ -485,7 +485,8 @@ static intptr_t mousePoint(int mx, int my) {
 
 static void keyDown(int vk, bool repeat) {
     hostDeliver(HOST_MSG_KEYDOWN, vk, (intptr_t)(repeat ? HOST_KEY_REPEAT | HOST_KEY_PRESS : HOST_KEY_PRESS));
-    // Like the handheld's message translation: these keys also arrive as characters.
+    // These keys also arrive as characters: text fields take Backspace, Enter,
+    // Escape and Tab from the character stream, like any other typed character.
     if (vk == VK_BACK || vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_TAB) hostDeliver(HOST_MSG_CHAR, vk, 1);
 }
 

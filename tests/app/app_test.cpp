@@ -39,6 +39,7 @@ protected:
         appSetPresent(countPresent);
         presents = 0;
         timeInit();
+        appResetSteps();
     }
     void TearDown() override {
         appSetRoot(nullptr);

@@ -13,7 +13,7 @@
 #include "gr/font.h"
 #include "gr/sprite.h"
 #include "res/ini.h"
-#include "temp_root.h"
+#include "common/tmp_root.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ int16_t rgb565(uint32_t c) { return (int16_t)grRGB565(c); }
 
 class HeroResTest : public ::testing::Test {
 protected:
-    TempRoot root;
+    TmpProgramDir root;
 
     void SetUp() override {
         heroGet() = Hero();
@@ -59,27 +59,27 @@ protected:
             std::vector<uint32_t> colours = {RED, GREEN, BLUE};
             colours.resize(frames);
             auto img = tga(6, 5, colours);
-            root.write(name, img.data(), img.size());
+            root.put(name, img.data(), img.size());
             ini += "x=" + std::to_string(10 + i) + "\r\ny=" + std::to_string(20 + i) + "\r\nname=" + name +
                    "\r\nalpha=\r\nlength=" + std::to_string(frames) + "\r\ntime=" + std::to_string(2 * frames) +
                    "\r\n";
         }
-        root.write("data/anim/hero.ini", ini);
+        root.put("data/anim/hero.ini", ini);
         auto h5 = tga(6, 15, {WHITE});
-        root.write("data/anim/h5.tga", h5.data(), h5.size());  // never named: 5 has no keys
+        root.put("data/anim/h5.tga", h5.data(), h5.size());  // never named: 5 has no keys
 
-        root.write("data/english.ini",
+        root.put("data/english.ini",
                    "[dialog]\r\npath=data/bubble.tga\r\n"
                    "[hero]\r\n"
                    "MenuHello1=A\r\nMenuHello2=AA\r\n"
                    "GameGo1=ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\nGameGo2=next\r\n"
                    "StartSwap22=last\r\n");
         auto bubble = tga(8, 8, {BLUE});
-        root.write("data/bubble.tga", bubble.data(), bubble.size());
+        root.put("data/bubble.tga", bubble.data(), bubble.size());
         // One white glyph 'A', 4 x 6.
         auto font = tga(4, 6, {WHITE});
-        root.write("data/fontgame.tga", font.data(), font.size());
-        root.write("data/fontgame.fh", "1 0 6 1 65 0 0 4 0\r\n");
+        root.put("data/fontgame.tga", font.data(), font.size());
+        root.put("data/fontgame.fh", "1 0 6 1 65 0 0 4 0\r\n");
     }
     void TearDown() override {
         heroGet() = Hero();
@@ -133,10 +133,10 @@ TEST_F(HeroResTest, LoadsAnimationsPhrasesAndBubble) {
 TEST_F(HeroResTest, AnimationWithoutLengthOrTimeIsOneFrameOfOneStep) {
     // Section 05 is empty; give it a picture by hand the way a broken file would.
     std::string ini = "[05]\r\nname=data/anim/h5.tga\r\nlength=0\r\ntime=0\r\n";
-    auto full = root.read("data/anim/hero.ini");
+    auto full = root.readBytes("data/anim/hero.ini");
     std::string text(full.begin(), full.end());
     text.replace(text.find("[05]\r\n"), 6, ini);
-    root.write("data/anim/hero.ini", text);
+    root.put("data/anim/hero.ini", text);
     heroLoad();
     Hero& h = heroGet();
     ASSERT_NE(h.anims[5].sprite, nullptr);

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "core/names.h"
-#include "sfx/sfx_support.h"
+#include "sfx_support.h"
 
 using namespace sfxtest;
 namespace fs = std::filesystem;

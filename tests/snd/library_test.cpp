@@ -16,7 +16,7 @@
 #include "core/log.h"
 #include "host/host.h"
 #include "res/ini.h"
-#include "sfx/sfx_support.h"
+#include "sfx_support.h"
 #include "snd/dib.h"
 #include "snd/snd.h"
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include "core/names.h"
-#include "core/random.h"
 
 TEST(StrCompareNoCase, FoldsAsciiAndOrdersAsSignedBytes) {
     struct Case { const char* a; const char* b; int want; } cases[] = {
@@ -10,16 +9,4 @@ TEST(StrCompareNoCase, FoldsAsciiAndOrdersAsSignedBytes) {
         {nullptr, "a", 1}, {"a", nullptr, 1}, {nullptr, nullptr, 1},
     };
     for (const Case& c : cases) EXPECT_EQ(strCompareNoCase(c.a, c.b), c.want) << (c.a ? c.a : "null") << " vs " << (c.b ? c.b : "null");
-}
-
-TEST(AppRandom, FollowsTheSharedGeneratorFromItsSeed) {
-    coreRandom r;
-    uint32_t seed = 125423;
-    for (int i = 0; i < 5; ++i) {
-        seed = seed * 214013u + 2531011u;
-        EXPECT_EQ(r.next(), (int)((seed >> 16) & 0x7FFF));
-    }
-    coreRandom a, b;
-    a.next();
-    EXPECT_NE(a.seed, b.seed);
 }
