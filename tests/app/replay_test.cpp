@@ -2,6 +2,8 @@
 // by replay scripts in a temporary program directory that links to the
 // generated data.
 #include <gtest/gtest.h>
+
+#include "common/program_run.h"
 #include <png.h>
 
 #include <algorithm>
@@ -18,59 +20,7 @@ namespace {
 
 const char* kOnePlayer = "[main]\nnum_user=1\ncurrent_user=0\n[0]\nname=Robin\nsmall=20\nballs=1\n";
 
-class Replay : public ::testing::Test {
-protected:
-    std::string dir;
-    std::string errText;  // what the program wrote to stderr
-
-    void SetUp() override {
-        char tmpl[] = "/tmp/canopy-replay-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_EQ(symlink(CANOPY_TEST_DATA_DIR, (dir + "/data").c_str()), 0);
-    }
-    void TearDown() override {
-        std::string cmd = "rm -rf '" + dir + "'";
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
-    }
-    std::string path(const std::string& rel) const { return dir + "/" + rel; }
-    std::string read(const std::string& rel) const {
-        std::ifstream f(path(rel), std::ios::binary);
-        if (!f) return "<missing>";
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
-    bool exists(const std::string& rel) const {
-        struct stat st;
-        return stat(path(rel).c_str(), &st) == 0;
-    }
-    void put(const std::string& rel, const std::string& text) const {
-        std::ofstream f(path(rel), std::ios::binary);
-        f << text;
-    }
-    // Runs canopy with the script; returns its exit status.
-    int run(const std::string& script, long steps, const std::string& extra = "") {
-        put("script.txt", script);
-        std::string cmd = "cd '" + dir + "' && '" CANOPY_BUILD_DIR "/canopy' --headless --root '" + dir +
-                          "' --script script.txt --steps " + std::to_string(steps) + " " + extra + " 2> stderr.txt";
-        int rc = std::system(cmd.c_str());
-        errText = read("stderr.txt");
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
-    std::string screenIn(const std::string& rel) const {
-        std::string d = read(rel);
-        size_t p = d.find("screen ");
-        if (p != 0) return "<no dump>";
-        return d.substr(7, d.find('\n') - 7);
-    }
-    // Nothing went wrong: the log is opened only for a first message, and no
-    // message box (a missing image, say) was shown.
-    void expectCleanLog() const {
-        EXPECT_FALSE(exists("gerr.log")) << read("gerr.log");
-        EXPECT_EQ(errText.find("[message box]"), std::string::npos) << errText;
-    }
-};
+class Replay : public ProgramRun {};
 
 // First start: loading page, main menu, the name entry it opens by itself, a
 // name typed on the on-screen keyboard, the menu with that name, Escape,

@@ -14,27 +14,13 @@
 #include "gr/sprite.h"
 #include "res/ini.h"
 #include "common/tmp_root.h"
+#include "common/tga.h"
 
 namespace {
 
 // 24-bit top-down TGA of w x (h * colours.size()): one solid frame per colour.
-std::vector<unsigned char> tga(int w, int h, const std::vector<uint32_t>& colours) {
-    int rows = h * (int)colours.size();
-    std::vector<unsigned char> f(18, 0);
-    f[2] = 2;
-    f[12] = (unsigned char)w;
-    f[13] = (unsigned char)(w >> 8);
-    f[14] = (unsigned char)rows;
-    f[15] = (unsigned char)(rows >> 8);
-    f[16] = 24;
-    f[17] = 0x20;
-    for (uint32_t c : colours)
-        for (int i = 0; i < w * h; i++) {
-            f.push_back((unsigned char)c);
-            f.push_back((unsigned char)(c >> 8));
-            f.push_back((unsigned char)(c >> 16));
-        }
-    return f;
+std::string tga(int w, int h, const std::vector<uint32_t>& colours) {
+    return tgaImage(w, h * (int)colours.size(), [&](int, int y) { return colours[y / h]; });
 }
 
 const uint32_t RED = 0xFF0000, GREEN = 0x00FF00, BLUE = 0x0000FF, WHITE = 0xFFFFFF;

@@ -1,6 +1,7 @@
 #include "res/file.h"
 #include "core/log.h"
 #include "board_support.h"
+#include "common/tga.h"
 
 #include <filesystem>
 #include <fstream>
@@ -104,35 +105,10 @@ void BoardTest::WriteFile(const std::string& path, const std::string& bytes) {
     iniFree();
 }
 
-static std::string tgaHeader(int w, int h) {
-    std::string d(18, '\0');
-    d[2] = 2;
-    d[12] = (char)(w & 0xFF);
-    d[13] = (char)(w >> 8);
-    d[14] = (char)(h & 0xFF);
-    d[15] = (char)(h >> 8);
-    d[16] = 24;
-    d[17] = 0x20;  // top row first
-    return d;
-}
-
-static void pixel(std::string& d, uint32_t c) {
-    d += (char)(c & 0xFF);
-    d += (char)((c >> 8) & 0xFF);
-    d += (char)((c >> 16) & 0xFF);
-}
-
-void BoardTest::WriteSolidTga(const std::string& path, int w, int h, uint32_t rgb) {
-    std::string d = tgaHeader(w, h);
-    for (int i = 0; i < w * h; ++i) pixel(d, rgb);
-    WriteFile(path, d);
-}
+void BoardTest::WriteSolidTga(const std::string& path, int w, int h, uint32_t rgb) { WriteFile(path, tgaSolid(w, h, rgb)); }
 
 void BoardTest::WriteStar() {
-    std::string d = tgaHeader(25, 25);
-    for (int y = 0; y < 25; ++y)
-        for (int x = 0; x < 25; ++x) pixel(d, x < 12 ? 0xF80000 : 0x0000F8);
-    WriteFile("data/star1.tga", d);
+    WriteFile("data/star1.tga", tgaImage(25, 25, [](int x, int) { return x < 12 ? 0xF80000u : 0x0000F8u; }));
 }
 
 void BoardTest::Load(const Rows& rows, GameWnd* board) {

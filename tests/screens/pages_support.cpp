@@ -1,4 +1,5 @@
 #include "pages_support.h"
+#include "common/tga.h"
 
 #include <cstdio>
 #include <vector>
@@ -50,16 +51,7 @@ void PagesTest::TearDown() {
 }
 
 void PagesTest::putTga(const std::string& rel, int w, int h, uint32_t rgb) {
-    std::vector<uint8_t> f(18 + (size_t)w * h * 3);
-    f[2] = 2;  // uncompressed true colour
-    f[12] = (uint8_t)w, f[13] = (uint8_t)(w >> 8);
-    f[14] = (uint8_t)h, f[15] = (uint8_t)(h >> 8);
-    f[16] = 24;
-    f[17] = 0x20;  // top-left origin
-    for (size_t i = 18; i + 2 < f.size(); i += 3) {
-        f[i] = (uint8_t)rgb, f[i + 1] = (uint8_t)(rgb >> 8), f[i + 2] = (uint8_t)(rgb >> 16);
-    }
-    put(rel, f);
+    put(rel, tgaSolid(w, h, rgb));
 }
 
 void PagesTest::players(int n, int current) {

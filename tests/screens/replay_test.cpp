@@ -2,6 +2,8 @@
 // and player pages; the results are read back from "profiles.ini".
 #include <gtest/gtest.h>
 
+#include "common/program_run.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -14,39 +16,7 @@ namespace {
 const char* kOnePlayer =
     "[main]\nnum_user=1\ncurrent_user=0\n[0]\nname=Robin\nmusic_volume=1.0\nsound_volume=1.0\nsmall=20\nballs=1\n";
 
-class PagesReplay : public ::testing::Test {
-protected:
-    std::string dir, errText;
-    void SetUp() override {
-        char tmpl[] = "/tmp/canopy-pages-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_EQ(symlink(CANOPY_TEST_DATA_DIR, (dir + "/data").c_str()), 0);
-    }
-    void TearDown() override {
-        std::string cmd = "rm -rf '" + dir + "'";
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
-    }
-    std::string read(const std::string& rel) const {
-        std::ifstream f(dir + "/" + rel, std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
-    void put(const std::string& rel, const std::string& text) const { std::ofstream(dir + "/" + rel) << text; }
-    int run(const std::string& script, long steps) {
-        put("script.txt", script);
-        std::string cmd = "cd '" + dir + "' && '" CANOPY_BUILD_DIR "/canopy' --headless --root '" + dir +
-                          "' --script script.txt --steps " + std::to_string(steps) + " 2> stderr.txt";
-        int rc = std::system(cmd.c_str());
-        errText = read("stderr.txt");
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
-    std::string screenIn(const std::string& rel) const {
-        std::string d = read(rel);
-        return d.compare(0, 7, "screen ") ? "<no dump>" : d.substr(7, d.find('\n') - 7);
-    }
-};
+class PagesReplay : public ProgramRun {};
 }  // namespace
 
 // Effects at a quarter, music at half, the next leaf set, back: all of it in

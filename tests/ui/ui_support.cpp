@@ -1,6 +1,7 @@
 #include "res/file.h"
 #include "core/log.h"
 #include "ui_support.h"
+#include "common/tga.h"
 
 #include <unistd.h>
 
@@ -52,29 +53,10 @@ void UiTest::WriteFile(const std::string& path, const std::string& text) {
 }
 
 void UiTest::WriteTga(const std::string& path, int w, int h, uint32_t (*colour)(int x, int y)) {
-    std::string d(18, '\0');
-    d[2] = 2;  // uncompressed true colour
-    d[12] = (char)(w & 0xFF);
-    d[13] = (char)(w >> 8);
-    d[14] = (char)(h & 0xFF);
-    d[15] = (char)(h >> 8);
-    d[16] = 24;
-    d[17] = 0x20;  // top row first
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint32_t c = colour(x, y);
-            d += (char)(c & 0xFF);
-            d += (char)((c >> 8) & 0xFF);
-            d += (char)((c >> 16) & 0xFF);
-        }
-    WriteFile(path, d);
+    WriteFile(path, tgaImage(w, h, colour));
 }
 
-static uint32_t gSolid;
-void UiTest::WriteSolidTga(const std::string& path, int w, int h, uint32_t rgb) {
-    gSolid = rgb;
-    WriteTga(path, w, h, [](int, int) { return gSolid; });
-}
+void UiTest::WriteSolidTga(const std::string& path, int w, int h, uint32_t rgb) { WriteFile(path, tgaSolid(w, h, rgb)); }
 
 // Four bands of 20 rows, each a solid colour; every printable code uses the
 // same 10-pixel cell, so widths are simple sums.
