@@ -16,7 +16,7 @@
 #include "game/game_wnd.h"
 #include "gr/screen.h"
 #include "screens/screens.h"
-#include "shell_support.h"
+#include "common/in_process.h"
 #include "ui/root.h"
 
 namespace {
@@ -41,13 +41,13 @@ void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
 
 namespace {
 
-class Allocation : public ShellRun {
+class Allocation : public InProcessRun {
 protected:
     void TearDown() override {
         g_counting = false;
         g_failAt = 0;
         g_failSize = 0;
-        ShellRun::TearDown();
+        InProcessRun::TearDown();
     }
 };
 

@@ -5,7 +5,7 @@
 
 #include "chars/hiscore.h"
 #include "res/prof.h"
-#include "shell_support.h"
+#include "common/in_process.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ const char* kToMenu = "10 tap 160 120\n";
 // Main menu buttons and the start page's.
 const char* kTapStart = "50 tap 160 83\n";
 
-class Flows : public ShellRun {};
+class Flows : public InProcessRun {};
 
 TEST_F(Flows, LoadingPageThenMainMenuWithThePlayersName) {
     onePlayer("");

@@ -15,13 +15,13 @@
 #include "res/file.h"
 #include "screens/screens.h"
 #include "screens/start.h"
-#include "shell_support.h"
+#include "common/in_process.h"
 #include "snd/snd.h"
 #include "ui/root.h"
 
 namespace {
 
-class Startup : public ShellRun {
+class Startup : public InProcessRun {
 protected:
     void init() {
         mathInit();
