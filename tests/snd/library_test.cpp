@@ -41,14 +41,6 @@ void run(int buffers) {
     for (int i = 0; i < buffers && deviceDone; i++) deviceDone(deviceUser);
 }
 
-const char* const kEffects[] = {
-    "click",     "rotate",       "explode",   "fall",     "burst",     "burfire",      "fire",
-    "alarma",    "freeze",       "freezeend", "bonx2",    "bonx3",     "bonrot",       "tnthor",
-    "tntvrt",    "tnt",          "chain",     "bonuskill", "bonusbad", "bonuskillend", "leftscrolling",
-    "nextlevel", "nextlevelbonus", "pritop",  "defeat",   "gameover",  "go",           "jump1",
-    "jump2",     "isterika",     "ura",       "noise",    "talk0",     "talk1",        "talk2",
-    "hello",     "ButtonActive", "ButtonPress",
-};
 
 // The program directory of the test: a fresh folder whose data/ is the build's
 // generated data, so the log the library writes stays out of the build tree.
@@ -94,7 +86,7 @@ protected:
 
 TEST_F(LibraryTest, EveryEntryLoadsIntoAChannel) {
     int samples = 0;
-    for (const char* name : kEffects) ASSERT_NE(sndFind(name), nullptr) << name;
+    for (const char* name : sfxtest::kPlayed) ASSERT_NE(sndFind(name), nullptr) << name;
     std::vector<sfxtest::IniSection> ini =
         sfxtest::parseIni(sfxtest::readFile(std::string(CANOPY_TEST_DATA_DIR) + "/snd/sound.ini"));
     for (const sfxtest::IniSection& s : ini) {
@@ -122,7 +114,7 @@ TEST_F(LibraryTest, EveryEntryLoadsIntoAChannel) {
 }
 
 TEST_F(LibraryTest, EveryEffectIsHeardAndNoneClipsAlone) {
-    for (const char* name : kEffects) {
+    for (const char* name : sfxtest::kPlayed) {
         played.clear();
         sndEntry* e = sndPlay(name);
         ASSERT_NE(e, nullptr) << name;

@@ -7,6 +7,17 @@
 
 namespace sfxtest {
 
+// Every name the game plays through the sound library.
+inline const char* const kPlayed[] = {
+    "click",     "rotate",      "explode",      "fall",     "burst",     "burfire",       "fire",
+    "alarma",    "freeze",      "freezeend",    "bonx2",    "bonx3",     "bonrot",        "tnthor",
+    "tntvrt",    "tnt",         "chain",        "bonuskill", "bonusbad", "bonuskillend",  "leftscrolling",
+    "nextlevel", "nextlevelbonus", "pritop",    "defeat",   "gameover",  "go",            "jump1",
+    "jump2",     "isterika",    "ura",          "noise",    "talk0",     "talk1",         "talk2",
+    "hello",     "ButtonActive", "ButtonPress",
+};
+
+
 std::string readFile(const std::string& path);
 
 // Sections of an INI file in file order, each with its keys (names as

@@ -21,15 +21,6 @@ namespace {
 const std::string kBuild = CANOPY_BUILD_DIR;
 const std::string kSnd = std::string(CANOPY_TEST_DATA_DIR) + "/snd";
 
-// Every name the game plays through the sound library.
-const char* const kPlayed[] = {
-    "click",     "rotate",      "explode",      "fall",     "burst",     "burfire",       "fire",
-    "alarma",    "freeze",      "freezeend",    "bonx2",    "bonx3",     "bonrot",        "tnthor",
-    "tntvrt",    "tnt",         "chain",        "bonuskill", "bonusbad", "bonuskillend",  "leftscrolling",
-    "nextlevel", "nextlevelbonus", "pritop",    "defeat",   "gameover",  "go",            "jump1",
-    "jump2",     "isterika",    "ura",          "noise",    "talk0",     "talk1",         "talk2",
-    "hello",     "ButtonActive", "ButtonPress",
-};
 const char* const kMusic[] = {"menumusic.ogg", "gamemusic.ogg", "blevelmusic.ogg"};
 
 // What one full-scale sample adds to the 16-bit output at volume 127: an 8-bit
