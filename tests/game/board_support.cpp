@@ -44,19 +44,13 @@ const char* kLayout =
 }  // namespace
 
 void BoardTest::SetUp() {
-    char tmpl[] = "/tmp/canopy-board-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    static std::string root;  // the options keep the pointer
-    root = dir_;
-    hostOptions o;
-    o.root = root.c_str();
-    o.headless = true;
+    root_.reset(new TmpProgramDir);
+    dir_ = root_->root;
+    // A device screen the size of the picture: no turn, no scale.
+    hostOptions o = hostGetOptions();
     o.screenW = 320;
     o.screenH = 240;
     hostSetOptions(o);
-    errSetPath(filePath("gerr.log"));
-    iniFree();
     if (!grGetTarget()) grInit(320, 240, 16, 0);
     ASSERT_NE(grGetTarget(), nullptr);
     grFillRect(0, 0, 320, 240, 0xFF000000u);
@@ -92,10 +86,7 @@ void BoardTest::TearDown() {
     gameSetWordTest(nullptr);
     heroSetSound(nullptr);
     heroGet() = Hero();
-    iniFree();
-    hostSetOptions(hostOptions());
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    root_.reset();
 }
 
 void BoardTest::WriteFile(const std::string& path, const std::string& bytes) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tmp_root.h"
 #include "game/game_wnd.h"
 
 // Colours of the test images (RGB, exact in RGB565).
@@ -75,6 +76,7 @@ protected:
     uint16_t Pixel(int x, int y) const;
 
     TestBoard* b = nullptr;
+    std::unique_ptr<TmpProgramDir> root_;
     std::string dir_;
 };
 

@@ -19,19 +19,9 @@ const uint32_t kBand[4] = {0xF80000, 0x00FC00, 0x0000F8, 0xF8FC00};
 uint16_t rgb565(uint32_t rgb) { return grRGB565(rgb); }
 
 void UiTest::SetUp() {
-    char tmpl[] = "/tmp/canopy-ui-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    root_.reset(new TmpProgramDir);
+    dir_ = root_->root;
     std::filesystem::create_directories(dir_ + "/data/ini");
-    hostOptions o = hostGetOptions();
-    o.root = nullptr;
-    o.headless = true;
-    static std::string root;  // the options keep the pointer
-    root = dir_;
-    o.root = root.c_str();
-    hostSetOptions(o);
-    errSetPath(filePath("gerr.log"));
-    iniFree();
     if (!grGetTarget()) grInit(320, 240, 16, 0);
     ASSERT_NE(grGetTarget(), nullptr);
     Clear(0);
@@ -40,9 +30,7 @@ void UiTest::SetUp() {
 void UiTest::TearDown() {
     grReleaseSprite(font_);
     font_ = nullptr;
-    iniFree();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    root_.reset();
 }
 
 void UiTest::WriteFile(const std::string& path, const std::string& text) {
