@@ -16,6 +16,7 @@
 #include "core/log.h"
 #include "host/host.h"
 #include "res/ini.h"
+#include "common/tmp_root.h"
 #include "sfx_support.h"
 #include "snd/dib.h"
 #include "snd/snd.h"
@@ -47,16 +48,9 @@ void run(int buffers) {
 class LibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/canopy-sfx-XXXXXX";
-        root = mkdtemp(tmpl);
+        dir.reset(new TmpProgramDir);
+        root = dir->root;
         fs::create_directory_symlink(CANOPY_TEST_DATA_DIR, root + "/data");
-        hostOptions o;
-        o.root = root.c_str();
-        o.headless = true;
-        hostSetOptions(o);
-        errSetPath(filePath("gerr.log"));
-        errClose();
-        iniFree();
         played.clear();
         dibSetDevice(&recorder);
         dibSetActive(1);
@@ -69,9 +63,7 @@ protected:
         sndDone();
         dibDone();
         dibSetDevice(nullptr);
-        iniFree();
-        errClose();
-        fs::remove_all(root);
+        dir.reset();
     }
     std::string log() {
         errClose();
@@ -79,6 +71,7 @@ protected:
         size_t nl = s.find('\n');  // the banner line
         return nl == std::string::npos ? "" : s.substr(nl + 1);
     }
+    std::unique_ptr<TmpProgramDir> dir;
     std::string root;
 };
 
