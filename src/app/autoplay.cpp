@@ -161,7 +161,7 @@ void playBoard(GameWnd& b, long step) {
         bot.nextAction = step + 2;
         return;
     }
-    if (b.scheme == 1) {
+    if (b.scheme == SCHEME_TURN) {
         int x, y, d;
         if (autoplayHintTurn(b, &x, &y, &d))
             ++bot.stats.hintMoves;
@@ -256,10 +256,10 @@ bool botStep(long step) {
     if (step - bot.lastProgress >= AUTOPLAY_STALL_STEPS) {
         st.stuck = true;
         std::fprintf(stderr, "autoplay: no progress for %ld steps on %s\n", step - bot.lastProgress,
-                     top ? gameClassName(top) : "none");
+                     top ? wndClassName(top) : "none");
         return false;
     }
-    if (!top || root->fadeMode != 0 || step < bot.nextAction) return true;
+    if (!top || root->fadeMode != ROOT_FADE_NONE || step < bot.nextAction) return true;
 
     if (GameWnd* b = dynamic_cast<GameWnd*>(top)) {
         if (b->active) playBoard(*b, step);

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/util.h"
+#include "core/random.h"
 
 struct grSprite;
 struct grFont;
@@ -34,7 +34,7 @@ struct Emitter {
     void reset();
     // Prepares the emitter for a leaf removed at cell (cx, cy). debris holds the
     // three particle images; star is the sparkle.
-    void start(appRandom& rng, int cx, int cy, grSprite* star, grSprite* const debris[3]);
+    void start(coreRandom& rng, int cx, int cy, grSprite* star, grSprite* const debris[3]);
     // stepCounter: the board's steps since the last match search; the star
     // goes out when it reaches 13.
     void step(int stepCounter);
@@ -69,8 +69,8 @@ struct Snow {
 
     // A flake restarts around the origin at a random offset of -14..14 pixels
     // with a random frame.
-    void restart(appRandom& rng, Snowflake& f);
-    void startAll(appRandom& rng);
-    void step(appRandom& rng);
+    void restart(coreRandom& rng, Snowflake& f);
+    void startAll(coreRandom& rng);
+    void step(coreRandom& rng);
     void draw(grSprite* star) const;
 };

@@ -219,7 +219,7 @@ void GameField::scatterBonuses() {
 
 void GameField::generateBoard() {
     int kinds[FIELD_SIZE][FIELD_SIZE];   // [x][y]
-    if (!bonusLevel && params.kinds < 6 && scheme == 0)
+    if (!bonusLevel && params.kinds < 6 && scheme == SCHEME_SWAP)
         generateNoNeighbours(kinds);
     else
         generateColumnLimited(kinds);
@@ -243,7 +243,7 @@ void GameField::setLevelTarget(float value) {
     levelTarget = value;
     // Set on one step and cleared on the next while the bar stays in the alarm
     // zone, which makes the bar blink.
-    alarm = mode == 1 && !alarm && barValue >= 0.8f && barValue <= 0.965f;
+    alarm = mode == MODE_ARCADE && !alarm && barValue >= 0.8f && barValue <= 0.965f;
 }
 
 void GameField::hideHint() {
@@ -265,7 +265,7 @@ void GameField::dropFireLeaf(Leaf* leaf) {
 }
 
 void GameField::maybeMakeFire(Leaf* leaf, int x) {
-    if (mode != 2 || bonusLevel || !fireDue) return;
+    if (mode != MODE_STRATEGY || bonusLevel || !fireDue) return;
     if (fireCount > 0) {
         if (fireCount >= params.fireSlots) return;
         for (int i = 0; i < FIELD_FIRE_SLOTS; ++i)
@@ -359,7 +359,7 @@ void GameField::removeMarked() {
 
     if (!scoreBonus) {
         if (bonusLevel) {
-            if (state != FIELD_STATE_FINAL_CLEAR) score += markedCount * 20;
+            if (state != GS_FINAL_CLEAR) score += markedCount * 20;
         } else if (markedCount >= 1 && markedCount <= 63) {
             score += markedCount * 10;
         }
@@ -381,7 +381,7 @@ void GameField::removeMarked() {
         return;
     }
     countMoves();
-    if (mode == 1 && scheme == 0 && moveCount < 1) {
+    if (mode == MODE_ARCADE && scheme == SCHEME_SWAP && moveCount < 1) {
         forceMove();
         countMoves();
     }

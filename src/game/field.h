@@ -22,7 +22,8 @@
 // first and in which order random numbers are drawn; replays depend on both.
 #pragma once
 #include <cstdint>
-#include "app/util.h"
+#include "core/random.h"
+#include "res/modes.h"
 #include "game/leaf.h"
 #include "game/level_params.h"
 
@@ -53,11 +54,22 @@ enum {
     BONUS_KINDS = 9,
 };
 
-// Controller states the rules read or set.
-enum {
-    FIELD_STATE_WAIT = 0,
-    FIELD_STATE_SETTLE = 17,
-    FIELD_STATE_FINAL_CLEAR = 22,
+// The controller's states: one list for the rules and the board, which share
+// GameField::state. The numbers stand in replay dumps ("state N"), so a
+// state keeps its number; the gaps are states no longer used.
+enum fieldState {
+    GS_WAIT = 0,
+    GS_RESOLVE = 1,
+    GS_UNDO_SWAP = 2,
+    GS_CLOSE_COLUMNS = 13,
+    GS_TURN_AGAIN = 14,
+    GS_SETTLE = 17,
+    GS_SHOW_GAME_OVER = 20,
+    GS_INTRO = 21,
+    GS_FINAL_CLEAR = 22,
+    GS_GAME_OVER_PAUSE = 24,
+    GS_LEVEL_WON = 25,
+    GS_GROUP_REMOVED = 26,
 };
 
 // Images the leaves share, owned by the board (any may be null: nothing drawn).
@@ -158,12 +170,12 @@ public:
     // --- the grid ---
     Leaf* grid[FIELD_CELLS];
     Leaf* owners[FIELD_CELLS];
-    appRandom rng;
+    coreRandom rng;
 
     // --- level and game values ---
     LevelParams params;
-    int mode = 0;            // 0 classic, 1 arcade, 2 strategy
-    int scheme = 0;          // 0 swap, 1 block turn
+    int mode = MODE_CLASSIC;    // gameMode
+    int scheme = SCHEME_SWAP;   // gameScheme
     bool bonusLevel = false;
     int score = 0;
     int levelStartScore = 0;

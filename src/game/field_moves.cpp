@@ -159,7 +159,7 @@ bool movable(const GameField& f, int x, int y) {
 // neighbour, or a block turned by one, two or three quarters (a turn that
 // makes no line goes on turning). The first line found gives the leaves.
 bool searchMove(const GameField& f, Leaf* line[3]) {
-    bool swap = f.scheme == 0;
+    bool swap = f.scheme == SCHEME_SWAP;
     for (int x = 0; x < FIELD_SIZE; ++x)
         for (int y = 0; y < FIELD_SIZE; ++y) {
             if (swap) {
@@ -205,7 +205,7 @@ int GameField::countMoves() {
         return 0;
     }
     for (Leaf* l : owners) l->hinted = 0;
-    bool swap = scheme == 0;
+    bool swap = scheme == SCHEME_SWAP;
     int count = 0;
     for (int wx = 0; wx <= FIELD_SIZE - 3; ++wx)
         for (int wy = 0; wy <= FIELD_SIZE - 3; ++wy) {

@@ -29,15 +29,15 @@ int GameWnd::chooseBonus() {
     }
     // Rotation needs the swap scheme outside arcade; the freeze only helps in
     // arcade.
-    if (mode != 1 && scheme == 0 && kind == BONUS_FREEZE) kind = BONUS_ROTATE;
-    if (mode != 1 && scheme == 1) {
+    if (mode != MODE_ARCADE && scheme == SCHEME_SWAP && kind == BONUS_FREEZE) kind = BONUS_ROTATE;
+    if (mode != MODE_ARCADE && scheme == SCHEME_TURN) {
         if (kind == BONUS_ROTATE) kind = BONUS_X3;
         if (kind == BONUS_FREEZE) kind = BONUS_WILD;
     }
-    if ((scheme == 1 || mode == 1) && kind == BONUS_ROTATE) kind = BONUS_WILD;
+    if ((scheme == SCHEME_TURN || mode == MODE_ARCADE) && kind == BONUS_ROTATE) kind = BONUS_WILD;
     firstBonusPlaced = true;
-    if (kind >= BONUS_TNT_ROW && kind <= BONUS_TNT) heroEvent(14, 30);
-    if (kind == BONUS_CHAIN) heroEvent(14, 32);
+    if (kind >= BONUS_TNT_ROW && kind <= BONUS_TNT) heroEvent(HERO_SPEAK, 30);
+    if (kind == BONUS_CHAIN) heroEvent(HERO_SPEAK, 32);
     return kind;
 }
 

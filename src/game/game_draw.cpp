@@ -7,9 +7,8 @@
 #include "game/game_wnd.h"
 #include "gr/blit.h"
 #include "gr/sprite.h"
+#include "ui/minileaf.h"
 #include "ui/switch.h"
-
-void (*gameMiniLeavesDraw)() = nullptr;
 
 int GameWnd::barFill(const ieProgress* bar) const {
     if (!bar) return 0;
@@ -57,7 +56,7 @@ int GameWnd::Draw() {
     for (Leaf* l : grid)
         if (l) l->draw(0, 0);
 
-    if (mode == 2 && !gameOver) {
+    if (mode == MODE_STRATEGY && !gameOver) {
         int slots = params.fireSlots < FIELD_FIRE_SLOTS - 1 ? params.fireSlots : FIELD_FIRE_SLOTS - 1;
         for (int i = 0; i <= slots; ++i) {
             if (fireLeaf[i]) fireLeaf[i]->drawFire();
@@ -68,13 +67,13 @@ int GameWnd::Draw() {
 
     for (Emitter& e : emitters) e.draw();
 
-    int parts = scheme == 1 ? GAME_CURSOR_PARTS : GAME_CURSOR_PARTS - 1;
+    int parts = scheme == SCHEME_TURN ? GAME_CURSOR_PARTS : GAME_CURSOR_PARTS - 1;
     for (int i = 0; i < parts; ++i)
         if (cursorImage[i]) grDrawSprite(cursorX[i], cursorY[i], cursorImage[i], 0);
 
-    if (gameMiniLeavesDraw) gameMiniLeavesDraw();
+    miniDraw();
     heroDraw();
-    popups.draw(appScoreFont);
+    popups.draw(uiScoreFont);
 
     if (dimmed) grFillRect(0, 0, 320, 240, 0x50000000u);
     return 0;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "chars/hero.h"
+#include "host/host.h"
 #include "game/game_wnd.h"
 
 namespace {
@@ -34,7 +35,7 @@ int GameWnd::Stylus(int, int32_t point) {
         if (insideEdges(menuButton, stylusX, stylusY)) {
             if (!menuHover) {
                 menuHover = true;
-                heroEvent(14, 26);
+                heroEvent(HERO_SPEAK, 26);
                 playSound("ButtonActive", false);
             }
             if (menuButton->state != WND_PRESS) menuButton->state = WND_ACTIVE;
@@ -48,7 +49,7 @@ int GameWnd::Stylus(int, int32_t point) {
     if (!fieldCellAt(stylusX, stylusY, &cx, &cy)) return 0;
     snappedX = (cx + 1) * FIELD_CELL;
     snappedY = (cy + 1) * FIELD_CELL;
-    if (scheme == 0 || bonusLevel) {
+    if (scheme == SCHEME_SWAP || bonusLevel) {
         Leaf* l = at(cx, cy);
         if (l && (cx != lastFlashX || cy != lastFlashY) && !l->flash) {
             l->flash = 1;
@@ -77,28 +78,29 @@ int GameWnd::KeyDown(int key, int data) {
     (void)data;
     heroResetIdle();
     int& st = GameField::state;
-    if (key == 1 && menuButton && menuButton->state == WND_ACTIVE && !gameOver) {
+    if (key == VK_STYLUS && menuButton && menuButton->state == WND_ACTIVE && !gameOver) {
         menuButton->state = WND_PRESS;
         playSound("ButtonPress", false);
         return 1;
     }
-    if (key == 27) {
+    if (key == VK_ESCAPE) {
         if (!gameOver) openScreen(gameScreens().gameMenu);
         return 1;
     }
-    if (key != 1 && key != 2 && key != 9) return 0;
+    if (key != VK_STYLUS && key != VK_STYLUS2 && key != VK_TAB) return 0;
     if (!tapOnField()) return 0;
     int cx, cy;
     fieldCellAt(stylusX, stylusY, &cx, &cy);
 
-    if (key == 9) {
-        static const int kPreview[10] = {14, 8, 4, 6, 5, 1, 10, 9, 0, 2};
+    if (key == VK_TAB) {
+        static const int kPreview[10] = {HERO_SPEAK, HERO_JUMP1, HERO_IDLE_LATER, HERO_PAUSE_GO, HERO_DEFEAT,
+                                          HERO_FIDGET, HERO_CHEER, HERO_JUMP2, HERO_STRETCH, HERO_TOP};
         heroEvent(kPreview[heroPreview], 0);
         heroPreview = (heroPreview + 1) % 10;
         return 1;
     }
 
-    if (key == 1 && bonusLevel) {
+    if (key == VK_STYLUS && bonusLevel) {
         if (!levelComplete && st != GS_CLOSE_COLUMNS && !anyMoving() && removeGroup(cx, cy)) {
             st = GS_GROUP_REMOVED;
             stepCounter = 0;
@@ -107,7 +109,7 @@ int GameWnd::KeyDown(int key, int data) {
         }
         return 1;
     }
-    if (key == 1 && scheme == 0 && swapRunning) {
+    if (key == VK_STYLUS && scheme == SCHEME_SWAP && swapRunning) {
         pendingTapX = snappedX;
         pendingTapY = snappedY;
         setCursor(pendingTapX, pendingTapY);
@@ -116,9 +118,9 @@ int GameWnd::KeyDown(int key, int data) {
     }
 
     bool busy = dropWave || turnRunning || levelComplete || swapRunning || burning || st != GS_WAIT;
-    if (key == 1) {
+    if (key == VK_STYLUS) {
         if (busy) return 1;
-        if (scheme == 0) {
+        if (scheme == SCHEME_SWAP) {
             Leaf* l = at(cx, cy);
             if (!l) return 1;
             int r = trySwap(cx, cy);
@@ -134,7 +136,7 @@ int GameWnd::KeyDown(int key, int data) {
             return 1;
         }
     }
-    if (scheme == 1) {
+    if (scheme == SCHEME_TURN) {
         if (busy || bonusLevel) return 1;
         int bx, by;
         fieldBlockAt(stylusX, stylusY, &bx, &by);
@@ -143,7 +145,7 @@ int GameWnd::KeyDown(int key, int data) {
         turnRunning = true;
         turnMatched = false;
         turnRepeats = 0;
-        if (turnBlock(bx, by, key == 1 ? 0 : 1) < 0)
+        if (turnBlock(bx, by, key == VK_STYLUS ? 0 : 1) < 0)
             turnRunning = false;
         else
             st = GS_RESOLVE;
@@ -161,7 +163,7 @@ int GameWnd::KeyDown(int key, int data) {
 }
 
 int GameWnd::KeyUp(int key, int data) {
-    if (key != 1 || gameOver) return 0;
+    if (key != VK_STYLUS || gameOver) return 0;
     if (menuButton) {
         bool pressed = menuButton->state == WND_ACTIVE || menuButton->state == WND_PRESS;
         if (pressed && !levelComplete && insideEdges(menuButton, wndPointX(data), wndPointY(data)))
@@ -178,7 +180,7 @@ int GameWnd::Char(int, int) {
         loseGame();
     } else if (g_wordTest("zqskip")) {
         levelComplete = true;
-        heroEvent(10, 0);
+        heroEvent(HERO_CHEER, 0);
         st = GS_LEVEL_WON;
         startSweep();
     } else if (g_wordTest("chswfyupsl")) {

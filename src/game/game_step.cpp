@@ -59,29 +59,29 @@ void GameWnd::step() {
 
     if (bonusLevel && GameField::state != GS_CLOSE_COLUMNS && GameField::state != GS_GROUP_REMOVED &&
         !levelComplete && !hasGroup()) {
-        heroEvent(10, 0);
+        heroEvent(HERO_CHEER, 0);
         levelComplete = true;
         GameField::state = GS_FINAL_CLEAR;
     }
 
-    if (mode == 1) stepArcade();
+    if (mode == MODE_ARCADE) stepArcade();
 
     // An arcade level ends once the bar is empty and the board is at rest. At
     // rest also means settled between the parts of a move: a player who turns
     // a block the moment the board waits would otherwise keep it from ever
     // being seen waiting here, and the bar would sink below empty for good.
     bool atRest = GameField::state == GS_WAIT || (GameField::state == GS_SETTLE && !animating && !fallWave);
-    if (barValue < 0.07f && mode == 1 && atRest && !bonusLevel && !levelComplete) winByBar();
+    if (barValue < 0.07f && mode == MODE_ARCADE && atRest && !bonusLevel && !levelComplete) winByBar();
 
-    if (!moveExists && !fallWave && GameField::state == GS_WAIT && !bonusLevel && mode == 0 && !gameOver &&
+    if (!moveExists && !fallWave && GameField::state == GS_WAIT && !bonusLevel && mode == MODE_CLASSIC && !gameOver &&
         !levelComplete)
         loseGame();
 
     if ((GameField::state == GS_WAIT || GameField::state == GS_SETTLE) && !bonusLevel && !animating && !fallWave &&
-        !burning && barValue < 0.07f && mode != 1 && !levelComplete)
+        !burning && barValue < 0.07f && mode != MODE_ARCADE && !levelComplete)
         winByBar();
 
-    if (mode == 2 && !levelComplete) stepFire();
+    if (mode == MODE_STRATEGY && !levelComplete) stepFire();
 
     if (scoreText) scoreText->SetTextF(scoreFormat, shownScore);
     if (canleafText) canleafText->SetTextF(canleafFormat, moveCount);
@@ -92,7 +92,7 @@ void GameWnd::step() {
     stepWaves();
 
     if (canleafText) {
-        if (moveCount > 2 || bonusLevel || levelComplete || gameOver || mode != 0) {
+        if (moveCount > 2 || bonusLevel || levelComplete || gameOver || mode != MODE_CLASSIC) {
             canleafText->state = WND_IGNORE;
             canleafCounter = 0;
         } else if (++canleafCounter >= 8) {
@@ -118,13 +118,13 @@ void GameWnd::startSweep() {
 void GameWnd::winByBar() {
     setLevelTarget(0.07f);
     levelComplete = true;
-    heroEvent(10, 0);
+    heroEvent(HERO_CHEER, 0);
     GameField::state = GS_LEVEL_WON;
     startSweep();
 }
 
 void GameWnd::loseGame() {
-    heroEvent(5, 0);
+    heroEvent(HERO_DEFEAT, 0);
     gameOver = true;
     alarm = false;
     clearField();
@@ -133,7 +133,7 @@ void GameWnd::loseGame() {
 }
 
 void GameWnd::stepLevelWon() {
-    if (sweepRow < -2 || (bonusLevel && heroState() != 10)) {
+    if (sweepRow < -2 || (bonusLevel && heroState() != HERO_CHEER)) {
         hideCursor();
         popups.clear();
         for (Leaf* l : owners) {
@@ -201,7 +201,7 @@ void GameWnd::stepStateMachine() {
     case GS_INTRO:
         if (!dropWave) {
             heroSetVisible(1);
-            heroEvent(6, 0);
+            heroEvent(HERO_PAUSE_GO, 0);
             dropWave = true;
             waveRow = 7;
             waveColumn = 0;
@@ -246,15 +246,15 @@ void GameWnd::stepFinalClear() {
 void GameWnd::comment() {
     int c = cascadeCount, m = markedCount;
     int t = ((rng.next() * 15) >> 15) / 10;
-    if (c == 1 && heroState() == 17) {
+    if (c == 1 && heroState() == HERO_IDLE_LOOP) {
         if (m == 5)
-            heroEvent(14, 34);
+            heroEvent(HERO_SPEAK, 34);
         else if (m >= 6)
-            heroEvent(14, t == 1 ? 36 : 38);
+            heroEvent(HERO_SPEAK, t == 1 ? 36 : 38);
     } else if (c == 2) {
-        heroEvent(14, 36);
+        heroEvent(HERO_SPEAK, 36);
     } else if (c >= 3) {
-        heroEvent(t == 1 ? 9 : 8, 0);
+        heroEvent(t == 1 ? HERO_JUMP2 : HERO_JUMP1, 0);
     }
 }
 

@@ -2,14 +2,11 @@
 // screens make into it.
 #include "game/game_wnd.h"
 
-#include <cxxabi.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <typeinfo>
 #include <cstring>
 
-#include "app/app.h"
+#include "host/clock.h"
 #include "chars/hero.h"
 #include "gr/sprite.h"
 #include "host/host.h"
@@ -36,8 +33,6 @@ public:
 };
 
 int boardLevel() { return gameBoard ? gameBoard->level : 0; }
-
-bool dumpHook(const char* arg);
 
 grSprite* loadAnim(const char* name, int period, int frames, int reload = 0) {
     grSprite* s = grGetSprite(name, nullptr, reload);
@@ -90,7 +85,6 @@ GameWnd::GameWnd() {
     for (int i = 0; i < GAME_CURSOR_PARTS; ++i) cursorImage[i] = nullptr;
     hideCursor();
     heroSetLevelSource(boardLevel);
-    hostSetScriptHook("dump", dumpHook);
 }
 
 GameWnd::~GameWnd() {
@@ -205,7 +199,7 @@ void GameWnd::startLevel() {
     sndStopType(SNDTYPE_SOUND);
     levelComplete = false;
     gameOver = false;
-    heroEvent(17, 0);
+    heroEvent(HERO_IDLE_LOOP, 0);
 
     resetForLevel();   // column kind counts, fire slots, the rules' per-level values
     score = shownScore = targetScore = levelStartScore;
@@ -257,14 +251,14 @@ void GameWnd::startLevel() {
         params.kinds = 4;
         params.fireSlots = 0;
         params.maxBonus = -1;
-    } else if (mode == 1) {
+    } else if (mode == MODE_ARCADE) {
         frozenSteps = 0;
         hintThreshold = 300;
         snow.originX = snow.originY = -100;
         freezeBarValue = 1.0f;
         levelTarget = levelBarShown = 0.5f;
         params.factor = 1.0f;
-    } else if (mode == 2) {
+    } else if (mode == MODE_STRATEGY) {
         hintThreshold = 300;
         fireMark = 0;
         fireDue = false;
@@ -334,7 +328,7 @@ void GameWnd::shake(int amplitude, int steps) {
 
 void GameWnd::resumeFromMenu() {
     active = true;
-    heroEvent(17, 46);
+    heroEvent(HERO_IDLE_LOOP, 46);
     sndMusic(bonusLevel ? "data/snd/blevelmusic.ogg" : "data/snd/gamemusic.ogg");
     loadSkinImages();
 }
@@ -354,7 +348,7 @@ void GameWnd::openScreen(ieWnd* (*make)(GameWnd*)) {
 // ---------------------------------------------------------------- cursor
 
 void GameWnd::setCursor(int a, int b) {
-    if (scheme == 0) {
+    if (scheme == SCHEME_SWAP) {
         cursorX[0] = a - 7, cursorY[0] = b - 7;
         cursorX[1] = a + 12, cursorY[1] = b - 7;
         cursorX[2] = a + 12, cursorY[2] = b + 10;
@@ -403,42 +397,3 @@ void GameWnd::scorePopup(int x, int y, int gain) {
 
 void GameWnd::playSound(const char* name, bool library) { GameField::playSound(name, library); }
 
-// ---------------------------------------------------------------- replay dump
-
-const char* gameClassName(const ieWnd* w) {
-    static char buf[64];
-    const char* mangled = typeid(*w).name();
-    int status = 0;
-    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::snprintf(buf, sizeof buf, "%s", status == 0 && plain ? plain : mangled);
-    std::free(plain);
-    return buf;
-}
-
-namespace {
-// "dump FILE": the board as text, for replay tests and bug reports.
-bool dumpHook(const char* arg) {
-    if (!arg || !*arg || !gameBoard) return false;
-    FILE* f = std::fopen(arg, "w");
-    if (!f) return false;
-    GameWnd& b = *gameBoard;
-    const char* top = "none";
-    ieWnd* root = appGetRoot();
-    ieWnd* topWnd = root ? root->SelectedChild() : nullptr;
-    if (!topWnd) topWnd = &b;
-    top = gameClassName(topWnd);
-    std::fprintf(f, "screen %s\nmode %d\nscheme %d\nlevel %d\nscore %d\nstate %d\nmoveCount %d\n", top, b.mode,
-                 b.scheme, b.level, b.score, b.GameField::state, b.moveCount);
-    for (int table = 0; table < 2; ++table) {
-        std::fputs(table == 0 ? "kinds\n" : "bonuses\n", f);
-        for (int y = 0; y < FIELD_SIZE; ++y)
-            for (int x = 0; x < FIELD_SIZE; ++x) {
-                Leaf* l = b.at(x, y);
-                int v = -1;
-                if (l) v = table == 0 ? (l->kind < 0 ? -1 : l->kind) : l->bonus;
-                std::fprintf(f, "%d%c", v, x == FIELD_SIZE - 1 ? '\n' : ' ');
-            }
-    }
-    return std::fclose(f) == 0;
-}
-}  // namespace

@@ -9,7 +9,7 @@
 #pragma once
 #include "game/effects.h"
 #include "game/field.h"
-#include "screens/screen.h"
+#include "ui/screen.h"
 
 class GameWnd;
 class ieProgress;
@@ -31,29 +31,6 @@ const GameScreenFactory& gameScreens();
 void gameSetWordTest(int (*test)(const char* word));
 
 extern GameWnd* gameBoard;
-
-// The falling mini leaves draw themselves over the field through this hook
-// (set by their module; null draws nothing).
-extern void (*gameMiniLeavesDraw)();
-
-// The class name of a window as the replay dump shows it ("GameWnd").
-const char* gameClassName(const ieWnd* w);
-
-// Controller states.
-enum {
-    GS_WAIT = 0,
-    GS_RESOLVE = 1,
-    GS_UNDO_SWAP = 2,
-    GS_CLOSE_COLUMNS = 13,
-    GS_TURN_AGAIN = 14,
-    GS_SETTLE = 17,
-    GS_SHOW_GAME_OVER = 20,
-    GS_INTRO = 21,
-    GS_FINAL_CLEAR = 22,
-    GS_GAME_OVER_PAUSE = 24,
-    GS_LEVEL_WON = 25,
-    GS_GROUP_REMOVED = 26,
-};
 
 enum {
     GAME_NO_TAP = -75,     // pendingTap: none; also where the hidden cursor stands

@@ -124,7 +124,7 @@ bool Leaf::stepBurnt() {
         marked = 1;
         state = LEAF_IDLE;
         field->removeMarked();
-        field->state = FIELD_STATE_SETTLE;
+        field->state = GS_SETTLE;
         field->burning = false;
         field->outsideMove = true;
         return true;

@@ -5,7 +5,7 @@
 // draws itself; the rules in field.h decide where it goes and what it is.
 #pragma once
 #include <cstdint>
-#include "app/util.h"
+#include "core/random.h"
 
 struct grSprite;
 class GameField;
@@ -105,7 +105,7 @@ public:
     float pspeed[LEAF_PARTICLES];
     int pframe[LEAF_PARTICLES];
 
-    appRandom rng;
+    coreRandom rng;
     GameField* field;   // the board this leaf belongs to
     int id;             // its place in the board's owner list
 

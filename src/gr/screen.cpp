@@ -2,7 +2,8 @@
 #include "gr/screen.h"
 #include "gr/blit.h"
 #include "gr/sprite.h"
-#include "app/mem.h"
+#include "core/mem.h"
+#include "core/log.h"
 #include "host/host.h"
 
 #include <cstring>

@@ -4,8 +4,10 @@
 #include "gr/font.h"
 #include "gr/image.h"
 #include "gr/tga.h"
-#include "app/mem.h"
-#include "app/util.h"
+#include "core/mem.h"
+#include "core/log.h"
+#include "host/host.h"
+#include "core/names.h"
 #include "res/file.h"
 
 #include <cstring>
@@ -290,9 +292,9 @@ int grLoadSprite(grSprite* s) {
     } else {
         grImage* img = grCreateImage(s->fileName);
         if (!img) {
-            memFree(buf);
+            fileFree(buf);
             setSize(s, 0, 0);
-            sysMessageBox(s->fileName, "unknown file format", 0);
+            hostMessageBox(s->fileName, "unknown file format", 0);
             s->clipLeft = s->clipTop = s->clipRight = s->clipBottom = 0;
             return -1;
         }
@@ -307,7 +309,7 @@ int grLoadSprite(grSprite* s) {
     }
     if (s->alphaName[0]) loadAlpha(s);
     grBuildSpans(s);
-    if (s->width == 0 && notFound) sysMessageBox(s->fileName, "file not found", 0);
+    if (s->width == 0 && notFound) hostMessageBox(s->fileName, "file not found", 0);
     s->clipLeft = s->clipTop = 0;
     s->clipRight = s->width;
     s->clipBottom = s->height;

@@ -2,39 +2,67 @@
 // on. Implemented on SDL2 for a real window, and as a headless host (no window,
 // no sound device, virtual clock) for replays and tests.
 //
-// The game was made for a handheld with a small fixed screen; the host emulates
-// that device screen (default 640 x 480, --screen WxH) inside a resizable window.
+// The game draws a fixed 320 x 240 picture; the host shows it on a device
+// screen (default 640 x 480, --screen WxH) inside a resizable window.
 #pragma once
 #include <cstdint>
 #include <cstddef>
 
-// Host message numbers delivered to the window procedure.
-enum {
+// The messages the host delivers to the window procedure. The game's own
+// event kinds (appEvent) are these numbers too: key down, key up, character,
+// and the stylus position (HOST_MSG_MOUSEMOVE).
+enum hostMessage {
     HOST_MSG_DESTROY = 2,
     HOST_MSG_SIZE = 5,
     HOST_MSG_ACTIVATE = 6,
     HOST_MSG_CLOSE = 16,
+    HOST_MSG_ERASE = 20,  // repaint the background (the frame covers it all)
     HOST_MSG_KEYDOWN = 256,
     HOST_MSG_KEYUP = 257,
     HOST_MSG_CHAR = 258,
+    HOST_MSG_SYSKEYDOWN = 260,  // a key held with Alt: the game treats it as any key
+    HOST_MSG_SYSKEYUP = 261,
     HOST_MSG_TIMER = 275,
     HOST_MSG_MOUSEMOVE = 512,
     HOST_MSG_LBUTTONDOWN = 513,
     HOST_MSG_LBUTTONUP = 514,
+    HOST_MSG_LBUTTONDBL = 515,  // a double click's second press
     HOST_MSG_RBUTTONDOWN = 516,
     HOST_MSG_RBUTTONUP = 517,
+    HOST_MSG_RBUTTONDBL = 518,
     HOST_MSG_MBUTTONDOWN = 519,
     HOST_MSG_MBUTTONUP = 520,
+    HOST_MSG_MBUTTONDBL = 521,
     HOST_MSG_MOUSEWHEEL = 522,
 };
+// HOST_MSG_SIZE's first value. HOST_SIZE_HIDDEN: another window covers this
+// one whole.
+enum { HOST_SIZE_RESTORED = 0, HOST_SIZE_MINIMISED = 1, HOST_SIZE_MAXIMISED = 2, HOST_SIZE_HIDDEN = 4 };
+// HOST_MSG_ACTIVATE's first value: HOST_ACTIVE_CLICK is activation by a click.
+enum { HOST_INACTIVE = 0, HOST_ACTIVE = 1, HOST_ACTIVE_CLICK = 2 };
+// A key message's second value: a repeat count of 1 in the low bits, with
+// HOST_KEY_REPEAT set when the key was already down (held, repeating) and
+// HOST_KEY_RELEASE on a key up.
+enum : uint32_t {
+    HOST_KEY_REPEAT = 0x40000000u,
+    HOST_KEY_RELEASE = 0x80000000u,
+    HOST_KEY_PRESS = 1,
+    HOST_KEY_UP_DATA = HOST_KEY_RELEASE | HOST_KEY_REPEAT | 1,
+};
 
-// Virtual-key codes the game reacts to.
+// Virtual-key codes the game reacts to. The stylus buttons come as keys too:
+// VK_STYLUS for the tap (the left button), VK_STYLUS2 for the right button and
+// VK_STYLUS3 for the middle one.
 enum {
     VK_STYLUS = 1,
+    VK_STYLUS2 = 2,
+    VK_STYLUS3 = 4,
     VK_BACK = 8,
+    VK_TAB = 9,
     VK_RETURN = 13,
     VK_PAUSE = 19,
     VK_ESCAPE = 27,
+    VK_SPACE = 32,
     VK_END = 35,
     VK_HOME = 36,
     VK_LEFT = 37,
@@ -44,9 +72,9 @@ enum {
     VK_DELETE = 46,
 };
 
-// Window procedure: (message, a, b) as the handheld's system would deliver them.
-// For mouse messages a holds the button flags (1 = left down) and b the window
-// point packed x low 16 bits, y high 16 bits, in device-screen pixels.
+// Window procedure: (message, a, b). For mouse messages a holds the button
+// flags (1 = left down) and b the window point packed x low 16 bits, y high 16
+// bits, in device-screen pixels.
 typedef int (*hostWndProc)(int msg, intptr_t a, intptr_t b);
 
 // --- start-up options (parsed by the program entry, read by everyone) ---
@@ -71,7 +99,8 @@ void hostClockAdvance(uint32_t ms); // headless: moves the virtual clock (the lo
 // --- files and program path ---
 const char* hostProgramPath();   // full path of the program file (or root/"canopy" under --root)
 
-// --- message box: modal in a window, logged to stderr when headless ---
+// --- message box: modal in a window, logged to stderr when headless; at most
+// 255 characters of the text and of the caption are shown ---
 int hostMessageBox(const char* text, const char* caption, int flags);
 
 // --- the window ---
@@ -143,7 +172,7 @@ void hostPostMessage(int msg, intptr_t a, intptr_t b);
 
 // --- wave output (22050 Hz, mono, signed 16-bit) ---
 // The callback runs on the audio thread each time a queued buffer has finished
-// playing (the handheld's "buffer done" message); in headless replays it runs on
+// playing; in headless replays it runs on
 // the main thread, the right number of 256-sample buffers per 25 ms tick.
 typedef void (*hostWaveDone)(void* user);
 bool hostWaveOpen(int rate, int channels, int bits, hostWaveDone done, void* user);

@@ -98,10 +98,10 @@ static void queuePoint(std::vector<Timed>* out, long step, const std::string& co
 }
 
 static void queueKey(std::vector<Timed>* out, long step, int key) {
-    msgAt(out, step, HOST_MSG_KEYDOWN, key, 1);
-    // The handheld's message translation also sends these keys as characters.
+    msgAt(out, step, HOST_MSG_KEYDOWN, key, HOST_KEY_PRESS);
+    // These keys also arrive as characters, as they do from a real keyboard.
     if (key == VK_BACK || key == VK_RETURN || key == VK_ESCAPE) msgAt(out, step, HOST_MSG_CHAR, key, 1);
-    msgAt(out, step + 1, HOST_MSG_KEYUP, key, (intptr_t)0xC0000001u);
+    msgAt(out, step + 1, HOST_MSG_KEYUP, key, (intptr_t)HOST_KEY_UP_DATA);
 }
 
 // Follow-up events (key up, tap release) keep their place among the step's events.

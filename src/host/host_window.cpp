@@ -428,12 +428,13 @@ static intptr_t mousePoint(int mx, int my) {
 }
 
 static void keyDown(int vk, bool repeat) {
-    hostDeliver(HOST_MSG_KEYDOWN, vk, repeat ? (intptr_t)0x40000001 : 1);
-    // Like the handheld's message translation: these keys also arrive as characters.
-    if (vk == VK_BACK || vk == VK_RETURN || vk == VK_ESCAPE || vk == 9) hostDeliver(HOST_MSG_CHAR, vk, 1);
+    hostDeliver(HOST_MSG_KEYDOWN, vk, (intptr_t)(repeat ? HOST_KEY_REPEAT | HOST_KEY_PRESS : HOST_KEY_PRESS));
+    // These keys also arrive as characters: text fields take Backspace, Enter,
+    // Escape and Tab from the character stream, like any other typed character.
+    if (vk == VK_BACK || vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_TAB) hostDeliver(HOST_MSG_CHAR, vk, 1);
 }
 
-static void keyUp(int vk) { hostDeliver(HOST_MSG_KEYUP, vk, (intptr_t)0xC0000001u); }
+static void keyUp(int vk) { hostDeliver(HOST_MSG_KEYUP, vk, (intptr_t)HOST_KEY_UP_DATA); }
 
 // Game pad: the d-pad (and the left stick) are the arrow keys, A is Enter, B is
 // Escape, X is Space (the board's second stylus button), Start is the Pause key,
@@ -480,11 +481,11 @@ static void handle(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) hostRequestClose();
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) hostDeliver(HOST_MSG_ACTIVATE, 1, 0);
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) hostDeliver(HOST_MSG_ACTIVATE, 0, 0);
-        else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) hostDeliver(HOST_MSG_SIZE, 1, 0);
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) hostDeliver(HOST_MSG_ACTIVATE, HOST_ACTIVE, 0);
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) hostDeliver(HOST_MSG_ACTIVATE, HOST_INACTIVE, 0);
+        else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) hostDeliver(HOST_MSG_SIZE, HOST_SIZE_MINIMISED, 0);
         else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
-            hostDeliver(HOST_MSG_SIZE, e.window.event == SDL_WINDOWEVENT_MAXIMIZED ? 2 : 0, 0);
+            hostDeliver(HOST_MSG_SIZE, e.window.event == SDL_WINDOWEVENT_MAXIMIZED ? HOST_SIZE_MAXIMISED : HOST_SIZE_RESTORED, 0);
         else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             present();
         break;
@@ -504,7 +505,7 @@ static void handle(const SDL_Event& e) {
         if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))
             break;
         int vk = hostKeyFromSdl(e.key.keysym.sym);
-        if (vk) hostDeliver(HOST_MSG_KEYUP, vk, (intptr_t)0xC0000001u);
+        if (vk) hostDeliver(HOST_MSG_KEYUP, vk, (intptr_t)HOST_KEY_UP_DATA);
         break;
     }
     case SDL_TEXTINPUT: {

@@ -5,8 +5,8 @@
 // block), so every scan carries its end pointer.
 #include "res/ini.h"
 #include "res/file.h"
-#include "app/mem.h"
-#include "app/util.h"
+#include "core/mem.h"
+#include "core/names.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -144,7 +144,7 @@ IniFile* load(const char* file, int slot) {
         char* own = (char*)memAlloc((size_t)f.length);
         if (own) {
             std::memcpy(own, f.data + bom, (size_t)(f.length - bom));
-            memFree(f.data);
+            fileFree(f.data);
             f.data = own;
             f.length -= bom;
             f.cap = f.length + bom;
@@ -156,7 +156,7 @@ IniFile* load(const char* file, int slot) {
 
 void drop(IniFile& f) {
     forgetSections();
-    memFree(f.data);
+    fileFree(f.data);
     f.data = nullptr;
     f.length = 0;
     f.name[0] = 0;
@@ -237,7 +237,7 @@ int splice(IniFile* f, size_t from, size_t to, const std::string& piece, bool wr
         if (from) std::memcpy(n, f->data, from);
         std::memcpy(n + from, piece.data(), piece.size());
         if (tail) std::memcpy(n + from + piece.size(), f->data + to, tail);
-        memFree(f->data);
+        fileFree(f->data);
         f->data = n;
         f->cap = (int)cap;
     }

@@ -1,14 +1,15 @@
 // Yes/no dialogs and the end screen.
 #include "screens/dialogs.h"
+#include "host/host.h"
 
 #include <cstdio>
 #include <new>
 
-#include "app/util.h"
+#include "core/names.h"
 #include "chars/hero.h"
 #include "chars/hiscore.h"
 #include "game/game_wnd.h"
-#include "game/minileaf.h"
+#include "ui/minileaf.h"
 #include "res/prof.h"
 #include "screens/screens.h"
 #include "snd/snd.h"
@@ -34,8 +35,8 @@ YesNoDialog::YesNoDialog(const char* layout) {
 
 // Left and right move between the two buttons.
 int YesNoDialog::KeyUp(int key, int data) {
-    if (key == 37) Select(selected - 1, -1);
-    else if (key == 39) Select(selected + 1, +1);
+    if (key == VK_LEFT) Select(selected - 1, -1);
+    else if (key == VK_RIGHT) Select(selected + 1, +1);
     return ieScreen::KeyUp(key, data);
 }
 

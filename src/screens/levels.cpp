@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <new>
 
-#include "app/util.h"
+#include "core/names.h"
 #include "chars/hero.h"
 #include "chars/hiscore.h"
 #include "game/game_wnd.h"
@@ -109,7 +109,7 @@ LevelUpPage::LevelUpPage(GameWnd* b)
       jingles{g_jingles[0], g_jingles[1]},
       layout(kLevelUpPlain) {
     g_jingles[0] = g_jingles[1] = nullptr;
-    heroEvent(3, 0);
+    heroEvent(HERO_IDLE, 0);
     if (!board) {
         plain = 1;
         Load(layout, "main");
@@ -127,8 +127,8 @@ LevelUpPage::LevelUpPage(GameWnd* b)
     else
         plain = 1;
     // Freeze is news only in arcade games, block turn never with the block-turn scheme.
-    if (newBonus && ((p.nextMaxBonus == BONUS_FREEZE && (g.mode == 0 || g.mode == 2)) ||
-                     (p.nextMaxBonus == BONUS_ROTATE && (g.mode == 1 || g.scheme == 1)))) {
+    if (newBonus && ((p.nextMaxBonus == BONUS_FREEZE && (g.mode == MODE_CLASSIC || g.mode == MODE_STRATEGY)) ||
+                     (p.nextMaxBonus == BONUS_ROTATE && (g.mode == MODE_ARCADE || g.scheme == SCHEME_TURN)))) {
         newBonus = 0;
         plain = 1;
     }

@@ -4,10 +4,10 @@
 #include <initializer_list>
 #include <new>
 
-#include "app/util.h"
+#include "core/names.h"
 #include "chars/hero.h"
 #include "game/game_wnd.h"
-#include "game/minileaf.h"
+#include "ui/minileaf.h"
 #include "gr/blit.h"
 #include "gr/screen.h"
 #include "gr/sprite.h"

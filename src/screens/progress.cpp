@@ -9,13 +9,13 @@
 #include "res/prof.h"
 #include "screens/screens.h"
 
-static bool slotOk(int mode, int scheme) { return mode >= 0 && mode < 3 && scheme >= 0 && scheme < 2; }
+static bool slotOk(int mode, int scheme) { return mode >= 0 && mode < MODE_COUNT && scheme >= 0 && scheme < SCHEME_COUNT; }
 
 void progressSave(Profile& p, int mode, int scheme, int level, int startScore, bool noHistory) {
     if (!slotOk(mode, scheme)) return;
     p.levels[scheme][mode] = level;
     p.scores[scheme][mode] = startScore;
-    p.started = scheme == 1 ? mode + 21 : mode + 41;
+    p.started = scheme == SCHEME_TURN ? mode + 21 : mode + 41;
     if (noHistory) return;
     char item[16];
     std::snprintf(item, sizeof item, "%d||", startScore);

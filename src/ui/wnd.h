@@ -1,9 +1,9 @@
 // ieWnd: the base of every window, control, page and the game board.
 //
 // The tree carries input down the chain of selected children, commands up the
-// parent chain, and Update/Draw from the root. The nineteen virtual operations
-// below keep this exact order; derived classes override some of them and add no
-// virtual operations of their own.
+// parent chain, and Update/Draw from the root. Derived classes override some
+// of the nineteen virtual operations below and add none of their own, so the
+// tree can hand any event to any window without knowing its class.
 #pragma once
 #include <cstdint>
 
@@ -95,3 +95,7 @@ public:
     // drawn. For texts the player chose, such as names.
     uint8_t fitCaption;
 };
+
+// The class name of a window as replay dumps and reports show it ("GameWnd"),
+// in one shared buffer valid until the next call.
+const char* wndClassName(const ieWnd* w);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <vector>
+#include "screens/screens.h"
 #include "app/app.h"
+#include "host/clock.h"
+#include "core/math.h"
 #include "host/host.h"
 #include "ui/wnd.h"
 
@@ -36,6 +39,7 @@ protected:
         appSetPresent(countPresent);
         presents = 0;
         timeInit();
+        appResetSteps();
     }
     void TearDown() override {
         appSetRoot(nullptr);
@@ -72,10 +76,10 @@ TEST_F(Frame, FixedStepsFromElapsedTime) {
     hostClockAdvance(40);
     appProgress(0.5f);
     EXPECT_EQ(root.updates.back(), 40);
-    EXPECT_FLOAT_EQ(appLoadProgress, 0.5f);
+    EXPECT_FLOAT_EQ(screenLoadProgress, 0.5f);
     appProgress(0.7f);
     EXPECT_EQ(root.updates.back(), 0);
-    EXPECT_EQ(appLoadProgress, 1.0f);
+    EXPECT_EQ(screenLoadProgress, 1.0f);
     EXPECT_EQ(tick(0), 0u);      // sees only the time since the progress frame
 
     // No children left: quit, without drawing.

@@ -1,11 +1,14 @@
-// A fresh temporary program directory for each test, with helpers to put files
-// in it and read them back. The game's global state that lives on between
-// tests (packs, INI cache, log) is reset on both ends.
+// A fresh temporary program directory, with helpers to put files in it and
+// read them back. The game's global state that lives on between tests (packs,
+// INI cache, log, saved-file notes) is reset on both ends. TmpProgramDir is
+// the directory as an object (a test that wants one for a part of its run);
+// TmpRoot is the same as a fixture, one directory per test.
 #pragma once
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -13,29 +16,34 @@
 #include "res/file.h"
 #include "res/ini.h"
 #include "res/saved.h"
-#include "app/mem.h"
+#include "core/log.h"
 
-class TmpRoot : public ::testing::Test {
-protected:
+class TmpProgramDir {
+public:
     std::string root;
 
-    void SetUp() override {
+    TmpProgramDir() {
         char tmpl[] = "/tmp/canopy-test-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
+        const char* d = mkdtemp(tmpl);
+        EXPECT_NE(d, nullptr);
+        root = d ? d : "/tmp/canopy-test-missing";
         hostOptions o;
         o.root = rootCopy = strdupString(root);
         o.headless = true;
         hostSetOptions(o);
         reset();
+        errSetPath(filePath("gerr.log"));
     }
-    void TearDown() override {
+    ~TmpProgramDir() {
         reset();
         std::string cmd = "rm -rf '" + root + "'";
         if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << root;
         hostSetOptions(hostOptions());
         std::free(rootCopy);
     }
+    TmpProgramDir(const TmpProgramDir&) = delete;
+    TmpProgramDir& operator=(const TmpProgramDir&) = delete;
+
     static void reset() {
         for (const char* p : {"data/base.pk", "data/dynamic.pk", "a.pk", "b.pk", "c.pk", "d.pk"})
             while (fileClosePack(p)) {}
@@ -46,6 +54,7 @@ protected:
 
     std::string path(const std::string& rel) const { return root + "/" + rel; }
 
+    // Writes a file below the root, creating its directories.
     void put(const std::string& rel, const std::string& bytes) const { put(rel, bytes.data(), bytes.size()); }
     void put(const std::string& rel, const void* p, size_t n) const {
         std::string full = path(rel);
@@ -60,6 +69,7 @@ protected:
     }
     void put(const std::string& rel, const std::vector<uint8_t>& v) const { put(rel, v.data(), v.size()); }
 
+    // The file's bytes; "<missing>" when it does not exist.
     std::string read(const std::string& rel) const {
         FILE* f = std::fopen(path(rel).c_str(), "rb");
         if (!f) return "<missing>";
@@ -69,6 +79,12 @@ protected:
         while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
         std::fclose(f);
         return s;
+    }
+    // The same as bytes; empty when the file does not exist.
+    std::vector<unsigned char> readBytes(const std::string& rel) const {
+        if (!exists(rel)) return {};
+        std::string s = read(rel);
+        return std::vector<unsigned char>(s.begin(), s.end());
     }
     bool exists(const std::string& rel) const {
         struct stat st;
@@ -82,4 +98,26 @@ private:
         std::memcpy(p, s.c_str(), s.size() + 1);
         return p;
     }
+};
+
+class TmpRoot : public ::testing::Test {
+protected:
+    std::string root;
+
+    void SetUp() override {
+        dir.reset(new TmpProgramDir);
+        root = dir->root;
+    }
+    void TearDown() override { dir.reset(); }
+    static void reset() { TmpProgramDir::reset(); }
+
+    std::string path(const std::string& rel) const { return dir->path(rel); }
+    void put(const std::string& rel, const std::string& bytes) const { dir->put(rel, bytes); }
+    void put(const std::string& rel, const void* p, size_t n) const { dir->put(rel, p, n); }
+    void put(const std::string& rel, const std::vector<uint8_t>& v) const { dir->put(rel, v); }
+    std::string read(const std::string& rel) const { return dir->read(rel); }
+    bool exists(const std::string& rel) const { return dir->exists(rel); }
+
+private:
+    std::unique_ptr<TmpProgramDir> dir;
 };

@@ -1,6 +1,6 @@
 // Leaf motion, pulses and burning, one 25 ms step at a time.
 #include "game/field_fixture.h"
-#include "app/app.h"
+#include "core/math.h"
 #include "gr/sprite.h"
 
 TEST(LeafMotion, FallFromAboveTakesFifteenMovesAndSnapsOnTheSixteenth) {
@@ -84,7 +84,7 @@ TEST(LeafBurn, BurntLeafIsCutAfterTenStepsAndRemovedAfterTwentySix) {
     EXPECT_EQ(f.at(4, 0), l) << "reused as the new top leaf";
     EXPECT_EQ(l->state, LEAF_IDLE);
     EXPECT_EQ(l->burntTime, 0);
-    EXPECT_EQ(f.state, FIELD_STATE_SETTLE);
+    EXPECT_EQ(f.state, GS_SETTLE);
     EXPECT_FALSE(f.burning);
     EXPECT_TRUE(f.outsideMove);
     EXPECT_EQ(f.score, 0);
@@ -123,7 +123,7 @@ TEST(LeafAnimation, ShakingDrawsFromTheBoardAndFlamesFromTheLeaf) {
         f.load(quietBoard());
         Leaf* l = f.at(2, 2);
         l->setState(c.state);
-        appRandom board = f.rng, leaf = l->rng;
+        coreRandom board = f.rng, leaf = l->rng;
         l->update();
         for (int i = 0; i < c.boardDraws; ++i) board.next();
         EXPECT_EQ(f.rng.seed, board.seed) << c.state;

@@ -4,7 +4,7 @@
 #include <climits>
 #include "gr_support.h"
 #include "gr/pixel.h"
-#include "app/util.h"
+#include "core/random.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST(Blend, KnownValuesAndBorrowIntoTheChannelAbove) {
 }
 
 TEST(Blend, MatchesTheWrittenArithmeticOnRandomPixels) {
-    appRandom r;
+    coreRandom r;
     for (int i = 0; i < 200000; i++) {
         uint16_t s = (uint16_t)(r.next() << 1 ^ r.next()), d = (uint16_t)(r.next() << 1 ^ r.next());
         int a = 16 + r.next() % 240;
@@ -42,7 +42,7 @@ TEST(Blend, MatchesTheWrittenArithmeticOnRandomPixels) {
 // each threshold, with whole groups see-through or solid.
 template <class Op>
 void rowsMatchScalar(const Op& op, const char* what) {
-    appRandom r;
+    coreRandom r;
     const int edges[] = {0, 15, 16, 239, 240, 241, 254, 255};
     for (int n = 0; n <= 41; n++)
         for (int round = 0; round < 60; round++) {
@@ -107,7 +107,7 @@ TEST(Fill, AlphaLevels) {
 }
 
 TEST(Fill, MatchesTheWrittenArithmeticOnRandomPixels) {
-    appRandom r;
+    coreRandom r;
     Canvas cv(256, 64);
     for (auto& p : cv.px) p = (uint16_t)(r.next() << 1 ^ r.next());
     std::vector<uint16_t> before = cv.px;
@@ -467,7 +467,7 @@ TEST(Draw, LongScaledRowsAcrossTheGatherBuffer) {
 TEST(Draw, PaletteSpritesDrawLikeTheirDirectTwins) {
     // Every mode and path, clipped and not: an indexed sprite and the same
     // picture in direct colour must leave identical screens.
-    appRandom r;
+    coreRandom r;
     std::vector<uint16_t> pal(256);
     for (int i = 1; i < 256; i++) pal[i] = (uint16_t)(r.next() * 2 + 1);
     pal[7] = 0;  // a key colour besides index 0
@@ -516,7 +516,7 @@ TEST(Draw, SpansLeaveTheSamePictureAsWholeRows) {
 }
 
 static void spansMatchWholeRows() {
-    appRandom r;
+    coreRandom r;
     for (int round = 0; round < 60; round++) {
         int w = 1 + r.next() % 40, h = 1 + r.next() % 10, frames = 1 + round % 3;
         TestSprite t(w, h * frames);

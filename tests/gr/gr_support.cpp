@@ -1,5 +1,6 @@
+#include "res/file.h"
+#include "core/log.h"
 #include "gr_support.h"
-#include "app/mem.h"
 #include "host/host.h"
 
 #include <cstdio>
@@ -84,6 +85,7 @@ const std::string& testRoot() {
         o.root = keep.c_str();
         o.headless = true;
         hostSetOptions(o);
+        errSetPath(filePath("gerr.log"));
         std::string logDir = root + "/data";
         std::string cmd = "mkdir -p '" + root + "/data/sub'";
         if (std::system(cmd.c_str()) != 0) std::abort();

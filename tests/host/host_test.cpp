@@ -8,19 +8,11 @@
 #include <unistd.h>
 #include <vector>
 #include "host/host.h"
+#include "host_messages.h"
 #include "host/host_internal.h"
 #include "host/script.h"
 
 namespace {
-struct Msg {
-    long step;
-    int msg;
-    intptr_t a, b;
-    bool operator==(const Msg& o) const { return step == o.step && msg == o.msg && a == o.a && b == o.b; }
-};
-std::ostream& operator<<(std::ostream& os, const Msg& m) {
-    return os << "{step " << m.step << " msg " << m.msg << " a " << m.a << " b " << m.b << "}";
-}
 
 std::vector<Msg> seen;
 std::vector<uint32_t> tickTimes;
