@@ -115,6 +115,7 @@ bool GameField::anyMoving() const {
 void GameField::stepLeaves() {
     // A burnt leaf may remove itself in its step and so rearrange its column;
     // the remaining cells are stepped as they stand then.
+    ++leafStep;
     for (int n = 0; n < FIELD_CELLS; ++n)
         if (grid[n]) grid[n]->update();
 }

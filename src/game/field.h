@@ -203,6 +203,7 @@ public:
     int waveRow = 7;            // the fall wave starts at the lowest removed row
     bool bonusFallRequested = false;
     int stepCounter = 0;
+    uint32_t leafStep = 0;      // stepLeaves calls so far
     int selX = FIELD_NO_CELL, selY = FIELD_NO_CELL;
     bool nearSearch = true;
     int firstX = 0, firstY = 0;     // reference cells of the last move

@@ -7,6 +7,7 @@
 #include "game/game_wnd.h"
 #include "gr/blit.h"
 #include "gr/sprite.h"
+#include "ui/root.h"
 #include "ui/minileaf.h"
 #include "ui/switch.h"
 
@@ -53,8 +54,9 @@ int GameWnd::Draw() {
     if (canleafText) canleafText->Draw();
     if (menuButton) menuButton->Draw();
 
+    const bool shaken = steppedAt == ieRootWnd::StepSerial();
     for (Leaf* l : grid)
-        if (l) l->draw(0, 0);
+        if (l) l->draw(0, 0, shaken);
 
     if (mode == MODE_STRATEGY && !gameOver) {
         int slots = params.fireSlots < FIELD_FIRE_SLOTS - 1 ? params.fireSlots : FIELD_FIRE_SLOTS - 1;

@@ -4,12 +4,29 @@
 
 #include "chars/hero.h"
 #include "game/game_wnd.h"
+#include "ui/root.h"
 #include "ui/switch.h"
 
 int GameWnd::Update(int ms) {
     time += ms;
-    if (active) step();
+    if (active) {
+        step();
+        steppedAt = ieRootWnd::StepSerial();
+    }
     return 1;
+}
+
+// While the board is on show its explosions animate, and the flames roar
+// while a burning leaf under a fire slot is seen.
+void GameWnd::StepShown() {
+    if (!active) return;
+    for (Emitter& e : emitters) e.shown();
+    if (mode != MODE_STRATEGY || gameOver) return;
+    int slots = params.fireSlots < FIELD_FIRE_SLOTS - 1 ? params.fireSlots : FIELD_FIRE_SLOTS - 1;
+    for (int i = 0; i <= slots; ++i) {
+        Leaf* under = fireUnder[i];
+        if (under && (under->state == LEAF_BURNING || under->state == LEAF_BURNT)) playSound("burfire", true);
+    }
 }
 
 void GameWnd::step() {

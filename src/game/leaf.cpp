@@ -56,6 +56,7 @@ void Leaf::reset() {
     squeezeV = squeezeH = drop = 0;
     squeezeVTarget = squeezeHTarget = dropTarget = 0;
     jitterX = jitterY = 0;
+    jitterStep = 0;
     motion = MOTION_NONE;
     hinted = 0;
 }
@@ -199,6 +200,7 @@ void Leaf::update() {
         // The shake draws from the board's generator, not the leaf's own.
         jitterX = ((field->rng.next() * 2) >> 15) == 0 ? -2 : 0;
         jitterY = ((field->rng.next() * 2) >> 15) == 0 ? -2 : 0;
+        jitterStep = field->leafStep;
         if (state != LEAF_SHAKING) field->playSound("burst", true);
     }
     if (state == LEAF_BURNING) stepFlames();

@@ -53,7 +53,9 @@ public:
     void setState(int s);
 
     void update();
-    void draw(int ox, int oy);
+    // shaken: the board stepped this leaf in the step just before this frame;
+    // a shake shows only in that frame.
+    void draw(int ox, int oy, bool shaken);
     void drawFire();
     void drawFlames();
 
@@ -96,6 +98,7 @@ public:
     uint8_t squeezeV, squeezeH, drop;
     uint8_t squeezeVTarget, squeezeHTarget, dropTarget;
     int jitterX, jitterY;
+    uint32_t jitterStep;  // the field's leaf step that set the shake
 
     // Flame and smoke particles, on the leaf's own generator.
     uint8_t free[LEAF_PARTICLES];

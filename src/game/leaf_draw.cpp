@@ -11,8 +11,12 @@ void drawAdd(grSprite* s, int x, int y, int t) {
 }
 }  // namespace
 
-void Leaf::draw(int ox, int oy) {
+void Leaf::draw(int ox, int oy, bool shaken) {
     if (field && !field->active) return;
+    // The shake of a hot or burning leaf is drawn once, in the frame after the
+    // step that drew it from the generator.
+    int jitterX = 0, jitterY = 0;
+    if (shaken && field && jitterStep == field->leafStep) jitterX = this->jitterX, jitterY = this->jitterY;
     int h = squeezeH, v = squeezeV, d = drop;
     int left = (int)(x + (float)(h / 2 + jitterX + ox));
     int top = (int)(y + (float)(d + v / 2 + jitterY + oy));
@@ -33,7 +37,6 @@ void Leaf::draw(int ox, int oy) {
     // A moving leaf does not flash: the flash marks where a leaf rests.
     if (flash && motion == MOTION_NONE && state != LEAF_BURNT)
         drawAdd(flashImage, bx + jitterX + 1, by + jitterY + 1, flashTime);
-    jitterX = jitterY = 0;
 }
 
 void Leaf::drawFire() {
@@ -46,7 +49,6 @@ void Leaf::drawFire() {
 
 void Leaf::drawFlames() {
     if (state != LEAF_BURNING && state != LEAF_BURNT) return;
-    if (field) field->playSound("burfire", true);
     for (int i = 0; i < LEAF_PARTICLES; ++i)
         if (!free[i]) drawAdd(flameImage, (int)px[i], (int)py[i], pframe[i]);
 }

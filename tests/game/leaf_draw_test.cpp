@@ -74,7 +74,7 @@ TEST(LeafDraw, ImageCutFromBelowAndSqueezedByThePulse) {
         s.leaf->squeezeH = (uint8_t)c.h;
         s.leaf->squeezeV = (uint8_t)c.v;
         s.leaf->drop = (uint8_t)c.d;
-        s.leaf->draw(0, 0);
+        s.leaf->draw(0, 0, true);
         int x0, y0, x1, y1;
         s.extent(kRed, &x0, &y0, &x1, &y1);
         EXPECT_EQ(x0, c.x0) << c.burnDepth << " " << c.h << " " << c.d;
@@ -87,12 +87,12 @@ TEST(LeafDraw, ImageCutFromBelowAndSqueezedByThePulse) {
 TEST(LeafDraw, NothingWhileTheBoardIsInactiveAndTheOffsetMovesAll) {
     Scene s;
     s.f.active = false;
-    s.leaf->draw(0, 0);
+    s.leaf->draw(0, 0, true);
     int x0, y0, x1, y1;
     s.extent(kRed, &x0, &y0, &x1, &y1);
     EXPECT_EQ(x1, -1);
     s.f.active = true;
-    s.leaf->draw(-10, 5);
+    s.leaf->draw(-10, 5, true);
     s.extent(kRed, &x0, &y0, &x1, &y1);
     EXPECT_EQ(x0, 8);
     EXPECT_EQ(y0, 23);
@@ -109,7 +109,7 @@ TEST(LeafDraw, BonusOverlayAndFlashOnlyAtRest) {
         s.leaf->flash = 1;
         s.leaf->motion = moving ? MOTION_FALL : MOTION_NONE;
         s.leaf->jitterX = -2;
-        s.leaf->draw(0, 0);
+        s.leaf->draw(0, 0, true);
         int x0, y0, x1, y1;
         // The bonus image is stretched over the whole leaf (moved by the jitter).
         s.extent(kBlue, &x0, &y0, &x1, &y1);
@@ -125,6 +125,30 @@ TEST(LeafDraw, BonusOverlayAndFlashOnlyAtRest) {
             EXPECT_EQ(y0, 19);
             EXPECT_EQ(x1, 20);
         }
-        EXPECT_EQ(s.leaf->jitterX, 0) << "the jitter lasts one frame";
+    }
+}
+
+// The shake is drawn in the frame after the step that drew it, and in no
+// other: not when the board did not step just before (a dialog over it), not
+// once the field has stepped on. Drawing leaves it as it was.
+TEST(LeafDraw, TheShakeShowsOnlyInTheFrameOfItsStep) {
+    struct Case {
+        bool shaken;
+        int stepsSince;
+        int x0;
+    } cases[] = {{true, 0, 16}, {false, 0, 18}, {true, 1, 18}};
+    for (const Case& c : cases) {
+        Scene s;
+        s.leaf->jitterX = -2;
+        s.leaf->jitterStep = s.f.leafStep;
+        s.f.leafStep += (uint32_t)c.stepsSince;
+        for (int twice = 0; twice < 2; ++twice) {
+            std::fill(s.canvas.px.begin(), s.canvas.px.end(), 0);
+            s.leaf->draw(0, 0, c.shaken);
+            int x0, y0, x1, y1;
+            s.extent(kRed, &x0, &y0, &x1, &y1);
+            EXPECT_EQ(x0, c.x0) << c.shaken << " " << c.stepsSince << " draw " << twice;
+        }
+        EXPECT_EQ(s.leaf->jitterX, -2);
     }
 }
