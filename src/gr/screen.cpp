@@ -121,6 +121,7 @@ int grInit(int width, int height, int, int flags, void*) {
         hostSetScriptHook("shot", shotHook, true);
     }
     releaseSurfaces();
+    grPixelsReplaced();
 
     grPresentSize(flags, width, height, hostScreenWidth(), hostScreenHeight(), &presentW, &presentH);
     currentFlags = flags;
