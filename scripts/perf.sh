@@ -108,15 +108,21 @@ startup() {  # $1: label, rest: command prefix
         t0=$(now)
         (cd "$work" && CANOPY_TRACE=1 "$@" "$exe" --root "$work" --steps 1 "${extra[@]}" 2>"$work/start.err" >/dev/null) || true
         awk -v t0="$t0" '/^canopy-trace/ { $2 = sprintf("%.2f", ($2 - t0) / 1e6); print }' "$work/start.err" >"$work/start.$i"
-        grep -q 'first frame presented' "$work/start.$i" && cp "$work/start.$i" "$work/start.good" ||
-            echo "  run $i reached no frame: $(grep -v '^canopy-' "$work/start.err" | head -2 | tr '\n' ' ')"
+        grep -q "$want" "$work/start.$i" && cp "$work/start.$i" "$work/start.good" ||
+            echo "  run $i did not get there: $(grep -v '^canopy-' "$work/start.err" | head -2 | tr '\n' ' ')"
         firsts+=($(awk '/first frame presented/ {print $2}' "$work/start.$i"))
         dones+=($(awk '/start-up done/ {print $2}' "$work/start.$i"))
     done
     local fm dm
-    fm=$(printf '%s\n' "${firsts[@]}" | median); dm=$(printf '%s\n' "${dones[@]}" | median)
-    echo "$label: first presented frame $fm ms (goal < 100: $(awk -v v="$fm" 'BEGIN{print v<100?"meets":"MISSES"}')), start-up done $dm ms (goal < 300: $(awk -v v="$dm" 'BEGIN{print v<300?"meets":"MISSES"}'))"
-    echo "  runs, first frame: ${firsts[*]}; done: ${dones[*]}"
+    dm=$(printf '%s\n' "${dones[@]}" | median)
+    if [ "$want" = "start-up done" ]; then
+        echo "$label: start-up done $dm ms (goal < 300: $(awk -v v="$dm" 'BEGIN{print v<300?"meets":"MISSES"}')); no frame is drawn headless before a shot asks for one"
+        echo "  runs: ${dones[*]}"
+    else
+        fm=$(printf '%s\n' "${firsts[@]}" | median)
+        echo "$label: first presented frame $fm ms (goal < 100: $(awk -v v="$fm" 'BEGIN{print v<100?"meets":"MISSES"}')), start-up done $dm ms (goal < 300: $(awk -v v="$dm" 'BEGIN{print v<300?"meets":"MISSES"}'))"
+        echo "  runs, first frame: ${firsts[*]}; done: ${dones[*]}"
+    fi
     echo "  where the time goes (last good run; ms since process start, then the stage's own share):"
     awk '{ t = $2; $1 = ""; $2 = ""; sub(/^  /, ""); printf "    %8.2f  %+8.2f  %s\n", t, t - prev, $0; prev = t }' "$work/start.good"
 }
@@ -124,6 +130,7 @@ vs=()
 for i in $(seq "$reps"); do t0=$(now); "$exe" --version >/dev/null; t1=$(now); vs+=($(( (t1 - t0) / 1000 ))); done
 echo "reference: the same program printing its version (exec, dynamic linking, exit): $(printf '%s\n' "${vs[@]}" | median) us"
 extra=(--headless)
+want="start-up done"
 startup "headless"
 
 display=""
@@ -145,6 +152,7 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 echo
 echo "== start-up in a real window on $DISPLAY with sound (SDL_AUDIODRIVER=$SDL_AUDIODRIVER)"
 extra=()
+want="first frame presented"
 startup "window"
 
 echo

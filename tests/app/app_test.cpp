@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
-#include <cstdio>
 #include <cstring>
-#include <unistd.h>
+#include "common/tmp_dir.h"
 #include <vector>
 #include "screens/screens.h"
 #include "app/app.h"
@@ -189,18 +188,15 @@ bool otherHook(const char*) { return true; }
 }  // namespace
 
 TEST(HeadlessLoop, FramesAreDrawnOnlyForWhatLooksAtThePicture) {
-    char script[] = "/tmp/canopy-look-XXXXXX";
-    int fd = mkstemp(script);
-    ASSERT_GE(fd, 0);
-    const char text[] = "5 other a\n50 look a\n50 other a\n51 look a\n120 look a\n150 other a\n";
-    ASSERT_EQ(write(fd, text, sizeof text - 1), (ssize_t)(sizeof text - 1));
-    close(fd);
+    TmpDir dir("look");
+    dir.put("script.txt", "5 other a\n50 look a\n50 other a\n51 look a\n120 look a\n150 other a\n");
+    std::string script = dir.path("script.txt");
     hostSetScriptHook("look", lookHook, true);
     hostSetScriptHook("other", otherHook);
     hostOptions o;
     o.headless = true;
     o.steps = 200;
-    o.script = script;
+    o.script = script.c_str();
     hostSetOptions(o);
     RecordingRoot root;
     loopRoot = &root;
@@ -215,7 +211,6 @@ TEST(HeadlessLoop, FramesAreDrawnOnlyForWhatLooksAtThePicture) {
     hostSetScriptHook("other", nullptr);
     appSetRoot(nullptr);
     hostSetOptions(hostOptions());
-    std::remove(script);
 }
 
 // In a window, a frame that would look as the last one did is neither drawn

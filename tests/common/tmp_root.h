@@ -1,5 +1,5 @@
-// A fresh temporary program directory, with helpers to put files in it and
-// read them back. The game's global state that lives on between tests (packs,
+// A fresh temporary program directory (a TmpDir that the host takes as the
+// program folder). The game's global state that lives on between tests (packs,
 // INI cache, log, saved-file notes) is reset on both ends. TmpProgramDir is
 // the directory as an object (a test that wants one for a part of its run);
 // TmpRoot is the same as a fixture, one directory per test.
@@ -17,16 +17,11 @@
 #include "res/ini.h"
 #include "res/saved.h"
 #include "core/log.h"
+#include "common/tmp_dir.h"
 
-class TmpProgramDir {
+class TmpProgramDir : public TmpDir {
 public:
-    std::string root;
-
     TmpProgramDir() {
-        char tmpl[] = "/tmp/canopy-test-XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        EXPECT_NE(d, nullptr);
-        root = d ? d : "/tmp/canopy-test-missing";
         hostOptions o;
         o.root = rootCopy = strdupString(root);
         o.headless = true;
@@ -36,13 +31,9 @@ public:
     }
     ~TmpProgramDir() {
         reset();
-        std::string cmd = "rm -rf '" + root + "'";
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << root;
         hostSetOptions(hostOptions());
         std::free(rootCopy);
     }
-    TmpProgramDir(const TmpProgramDir&) = delete;
-    TmpProgramDir& operator=(const TmpProgramDir&) = delete;
 
     static void reset() {
         for (const char* p : {"data/base.pk", "data/dynamic.pk", "a.pk", "b.pk", "c.pk", "d.pk"})
@@ -50,45 +41,6 @@ public:
         iniFree();
         errClose();
         savedForget();
-    }
-
-    std::string path(const std::string& rel) const { return root + "/" + rel; }
-
-    // Writes a file below the root, creating its directories.
-    void put(const std::string& rel, const std::string& bytes) const { put(rel, bytes.data(), bytes.size()); }
-    void put(const std::string& rel, const void* p, size_t n) const {
-        std::string full = path(rel);
-        for (size_t i = root.size() + 1; i < full.size(); ++i)
-            if (full[i] == '/') mkdir(full.substr(0, i).c_str(), 0777);
-        FILE* f = std::fopen(full.c_str(), "wb");
-        ASSERT_NE(f, nullptr) << full;
-        if (n) {
-            ASSERT_EQ(std::fwrite(p, 1, n, f), n);
-        }
-        std::fclose(f);
-    }
-    void put(const std::string& rel, const std::vector<uint8_t>& v) const { put(rel, v.data(), v.size()); }
-
-    // The file's bytes; "<missing>" when it does not exist.
-    std::string read(const std::string& rel) const {
-        FILE* f = std::fopen(path(rel).c_str(), "rb");
-        if (!f) return "<missing>";
-        std::string s;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-        std::fclose(f);
-        return s;
-    }
-    // The same as bytes; empty when the file does not exist.
-    std::vector<unsigned char> readBytes(const std::string& rel) const {
-        if (!exists(rel)) return {};
-        std::string s = read(rel);
-        return std::vector<unsigned char>(s.begin(), s.end());
-    }
-    bool exists(const std::string& rel) const {
-        struct stat st;
-        return stat(path(rel).c_str(), &st) == 0;
     }
 
 private:

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "common/tmp_dir.h"
 #include <SDL.h>
 #include <atomic>
 #include <thread>
@@ -39,12 +40,10 @@ intptr_t pt(int x, int y) { return (intptr_t)(int32_t)(((uint32_t)(uint16_t)y <<
 
 class Headless : public ::testing::Test {
 protected:
-    std::string dir, scriptPath;
+    TmpDir folder{"host"};
+    std::string dir = folder.root, scriptPath;
     hostOptions o;
     void SetUp() override {
-        char tmpl[] = "/tmp/canopy-host-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
         scriptPath = dir + "/script.txt";
         o.root = nullptr;
         o.headless = true;
@@ -56,8 +55,6 @@ protected:
     void TearDown() override {
         hostSetScriptHook("shot", nullptr);
         hostSetOptions(hostOptions());
-        std::string cmd = "rm -rf '" + dir + "'";
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE();
     }
     int run(const std::string& script) {
         FILE* f = std::fopen(scriptPath.c_str(), "wb");
