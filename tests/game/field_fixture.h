@@ -1,5 +1,5 @@
-// A field with no window: it records what the rules hand over to the rest of
-// the board, and boards are written as rows of digits.
+// A field with no window: it is its own listener and records what the rules
+// hand over to the rest of the board, and boards are written as rows of digits.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@ struct Fired {
     int x, y, kind, argument;
 };
 
-class TestField : public GameField {
+class TestField : public GameField, public FieldListener {
 public:
-    std::vector<std::string> sounds;
+    std::vector<fieldEvent> sounds;
     std::vector<Popup> popups;
     std::vector<Fired> fired;
     int explosions = 0;
@@ -25,6 +25,7 @@ public:
     int bonusChosen = 0;
 
     TestField() {
+        listener = this;
         params.kinds = 8;
         active = true;
     }
@@ -36,7 +37,7 @@ public:
     void fireBonus(int x, int y, int kind, int argument) override { fired.push_back({x, y, kind, argument}); }
     void leafExploded(int, int, int) override { ++explosions; }
     void scorePopup(int x, int y, int gain) override { popups.push_back({x, y, gain}); }
-    void playSound(const char* name, bool) override { sounds.emplace_back(name); }
+    void sound(fieldEvent event) override { sounds.push_back(event); }
 
     // Rows top to bottom; '0'..'7' kinds, '.' empty.
     void load(const std::vector<std::string>& rows) {
@@ -61,9 +62,9 @@ public:
         }
         return n;
     }
-    bool played(const char* name) const {
-        for (const std::string& s : sounds)
-            if (s == name) return true;
+    bool played(fieldEvent event) const {
+        for (fieldEvent e : sounds)
+            if (e == event) return true;
         return false;
     }
 };
