@@ -42,10 +42,10 @@ int GameWnd::chooseBonus() {
 }
 
 namespace {
-void markLeaf(GameWnd& b, Leaf* l) {
+void markLeaf(GameField& f, Leaf* l) {
     if (!l || l->marked) return;
     l->marked = 1;
-    ++b.field.markedCount;
+    ++f.markedCount;
 }
 }  // namespace
 
@@ -87,13 +87,13 @@ void GameWnd::fireBonus(int x, int y, int kind, int argument) {
         --field.onBoardFreeze;
         break;
     case BONUS_TNT_ROW:
-        for (int cx = 0; cx < FIELD_SIZE; ++cx) markLeaf(*this, field.at(cx, y));
+        for (int cx = 0; cx < FIELD_SIZE; ++cx) markLeaf(field, field.at(cx, y));
         playSound("tnthor", false);
         --field.onBoardTnt;
         anchorHere();
         break;
     case BONUS_TNT_COLUMN:
-        for (int cy = 0; cy < FIELD_SIZE; ++cy) markLeaf(*this, field.at(x, cy));
+        for (int cy = 0; cy < FIELD_SIZE; ++cy) markLeaf(field, field.at(x, cy));
         playSound("tntvrt", false);
         --field.onBoardTnt;
         anchorHere();
@@ -101,8 +101,8 @@ void GameWnd::fireBonus(int x, int y, int kind, int argument) {
     case BONUS_TNT:
         for (int i = -1; i <= 1; ++i)
             for (int j = -1; j <= 1; ++j) {
-                markLeaf(*this, field.at(x + i, y + j));
-                markLeaf(*this, field.at(x + 2 * i, y + 2 * j));
+                markLeaf(field, field.at(x + i, y + j));
+                markLeaf(field, field.at(x + 2 * i, y + 2 * j));
             }
         anchorHere();
         playSound("tnt", false);
@@ -113,7 +113,7 @@ void GameWnd::fireBonus(int x, int y, int kind, int argument) {
         for (int cx = 0; cx < FIELD_SIZE; ++cx)
             for (int cy = 0; cy < FIELD_SIZE; ++cy) {
                 Leaf* l = field.at(cx, cy);
-                if (l && l->kind == k) markLeaf(*this, l);
+                if (l && l->kind == k) markLeaf(field, l);
             }
         playSound("chain", false);
         --field.onBoardTnt;

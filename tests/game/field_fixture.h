@@ -30,14 +30,33 @@ public:
         active = true;
     }
 
+    std::vector<std::string> log;   // every report, in order
+    uint32_t seedAtExplosion = 0;   // the generator as the last explosion started
+
     int chooseBonus() override {
+        log.push_back("choose");
         ++bonusChosen;
         return nextBonus;
     }
-    void fireBonus(int x, int y, int kind, int argument) override { fired.push_back({x, y, kind, argument}); }
-    void leafExploded(int, int, int) override { ++explosions; }
-    void scorePopup(int x, int y, int gain) override { popups.push_back({x, y, gain}); }
-    void sound(fieldEvent event) override { sounds.push_back(event); }
+    void fireBonus(int x, int y, int kind, int argument) override {
+        log.push_back("fire " + cell(x, y) + " " + std::to_string(kind) + " " + std::to_string(argument));
+        fired.push_back({x, y, kind, argument});
+    }
+    void leafExploded(int x, int y, int) override {
+        log.push_back("explode " + cell(x, y));
+        seedAtExplosion = rng.seed;
+        ++explosions;
+    }
+    void scorePopup(int x, int y, int gain) override {
+        log.push_back("popup +" + std::to_string(gain));
+        popups.push_back({x, y, gain});
+    }
+    void sound(fieldEvent event) override {
+        static const char* const kNames[] = {"swap", "turn", "landed", "sliding", "shaking", "group", "no group"};
+        log.push_back(std::string("sound ") + kNames[event]);
+        sounds.push_back(event);
+    }
+    static std::string cell(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
     // Rows top to bottom; '0'..'7' kinds, '.' empty.
     void load(const std::vector<std::string>& rows) {
