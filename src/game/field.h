@@ -13,11 +13,14 @@
 // moment it happens: chooseBonus and fireBonus (the bonuses), leafExploded
 // (three explosion emitters per removed leaf; they draw from rng, so they must
 // be started right there), scorePopup, and sound (a field event the board
-// turns into its sound; recorded sounds depend on their order). The board
-// draws the leaves from their values with its own images (leaf_art.h) and
-// tells the field only the size of each kind's image (kindSize), which a
-// placed leaf takes on. A bare GameField has a listener that does nothing, so
-// it plays by the rules without bonuses, effects or sound.
+// turns into its sound; recorded sounds depend on their order). A leaf's own
+// step (leaf.h) runs no rule: it says what happened to the leaf, and stepLeaf
+// acts on that at once (the sound, the removal of a leaf that burnt through)
+// before the next leaf steps. The board draws the leaves from their values
+// with its own images (leaf_art.h) and tells the field only the size of each
+// kind's image (kindSize), which a placed leaf takes on. A bare GameField has
+// a listener that does nothing, so it plays by the rules without bonuses,
+// effects or sound.
 //
 // Coordinates are cells (x column 0..7 left to right, y row 0..7 top to bottom)
 // unless said otherwise. The grid is column-major: cell (x, y) is entry x*8 + y.
