@@ -14,7 +14,14 @@ void appSetRoot(ieWnd* r) { root = r; }
 ieWnd* appGetRoot() { return root; }
 void appSetPresent(void (*present)()) { presentFn = present; }
 
-static void present() {
+static appDrawPolicy drawPolicy = APP_DRAW_WHEN_SEEN;
+void appSetDrawPolicy(appDrawPolicy policy) { drawPolicy = policy; }
+
+static void drawAndPresent() {
+    if (!root) return;
+    if (drawPolicy == APP_DRAW_WHEN_SEEN && !hostFrameWanted()) return;
+    root->Draw();
+    if (drawPolicy == APP_DRAW_EVERY_FRAME_TWICE) root->Draw();
     if (!presentFn) return;
     presentFn();
     static bool shown;
@@ -46,8 +53,7 @@ int appFrame() {
         accumulator -= 25.0f;
     }
     if (root && !root->children[0]) return 1;
-    if (root) root->Draw();
-    present();
+    drawAndPresent();
     return 0;
 }
 
@@ -67,10 +73,7 @@ void appProgress(float delta) {
     shown = true;
     float t = timeGetDelta();
     int ms = t > 0 ? (int)(t + 0.5f) : (int)(t - 0.5f);
-    if (root) {
-        root->Update(ms);
-        root->Draw();
-    }
-    present();
+    if (root) root->Update(ms);
+    drawAndPresent();
     shownAt = hostTicks();
 }

@@ -25,8 +25,20 @@ void appEvent(int kind, int a, int b);
 // here on only, with nothing carried from an earlier run in this process.
 void appResetSteps();
 
+// When a frame is drawn. Draw changes nothing, so how often it runs is free:
+// the default draws a frame only when it can be seen (hostFrameWanted); the
+// others draw every frame, once or twice in a row, for tests that prove
+// drawing leaves the game as it was.
+enum appDrawPolicy {
+    APP_DRAW_WHEN_SEEN = 0,
+    APP_DRAW_EVERY_FRAME = 1,
+    APP_DRAW_EVERY_FRAME_TWICE = 2,
+};
+void appSetDrawPolicy(appDrawPolicy policy);
+
 // One frame: fixed 25 ms update steps from the elapsed time, then Draw and
-// present. Returns 1 when the root has no children left (quit), else 0.
+// present as the draw policy says. Returns 1 when the root has no children
+// left (quit), else 0.
 int appFrame();
 
 // Adds delta to the loading progress (screenLoadProgress, clamped at 1.0) and

@@ -79,17 +79,23 @@ void Emitter::step(int stepCounter) {
     }
 }
 
-void Emitter::draw() {
+void Emitter::shown() {
     if (!active) return;
-    if (starShown && starImage) drawAdd(starImage, starX, starY, starW, starH, starTime++);
+    if (starShown && starImage) starFrame = starTime++;
+    for (int i = 0; i < 3; ++i)
+        if (debrisShown[i] && debrisImage[i]) debrisFrame[i] = debrisTime[i]++;
+}
+
+void Emitter::draw() const {
+    if (!active) return;
+    if (starShown && starImage) drawAdd(starImage, starX, starY, starW, starH, starFrame);
     for (int i = 0; i < 3; ++i) {
         if (!debrisShown[i] || !debrisImage[i]) continue;
         grSprite* s = debrisImage[i];
         if (s == starImage)
-            drawAdd(s, (int)x[i], (int)y[i], s->width, s->height, debrisTime[i]);
+            drawAdd(s, (int)x[i], (int)y[i], s->width, s->height, debrisFrame[i]);
         else
-            grDrawSprite((int)x[i], (int)y[i], s, debrisTime[i]);
-        ++debrisTime[i];
+            grDrawSprite((int)x[i], (int)y[i], s, debrisFrame[i]);
     }
 }
 

@@ -30,6 +30,9 @@ struct Emitter {
     float drift[3] = {0, 0, 0};
     float gravity[3] = {0, 0, 0};
     int debrisTime[3] = {0, 0, 0};
+    // The animation frames the next picture shows: each picture that shows
+    // the emitter moves its sparkle and debris one frame on.
+    int starFrame = 0, debrisFrame[3] = {0, 0, 0};
 
     void reset();
     // Prepares the emitter for a leaf removed at cell (cx, cy). debris holds the
@@ -38,7 +41,9 @@ struct Emitter {
     // stepCounter: the board's steps since the last match search; the star
     // goes out when it reaches 13.
     void step(int stepCounter);
-    void draw();
+    // After the step of a board that the next frame shows.
+    void shown();
+    void draw() const;
 };
 
 struct ScorePopups {

@@ -110,13 +110,14 @@ bool GameField::anyMoving() const {
 void GameField::stepLeaves() {
     // A burnt leaf may remove itself in its step and so rearrange its column;
     // the remaining cells are stepped as they stand then.
+    ++leafStep;
     for (int n = 0; n < FIELD_CELLS; ++n)
         if (grid[n]) stepLeaf(grid[n]);
 }
 
 // The events of one leaf's step, in the order the step ran into them.
 void GameField::stepLeaf(Leaf* leaf) {
-    int events = leaf->update(rng);
+    int events = leaf->update(rng, leafStep);
     if (events & LEAF_SHOOK_HOT) listener->sound(FIELD_LEAF_SHAKING);
     if (events & LEAF_BURNT_THROUGH) {
         // The board removes it like a match, but the move that follows is not
@@ -129,6 +130,8 @@ void GameField::stepLeaf(Leaf* leaf) {
     if ((events & LEAF_LANDED) && !levelComplete && !gameOver) listener->sound(FIELD_LEAF_LANDED);
     if ((events & LEAF_SLID_LEFT) && bonusLevel) listener->sound(FIELD_LEAF_SLIDING);
 }
+
+bool GameField::shookInLastStep(const Leaf& leaf) const { return leaf.jitterStep == leafStep; }
 
 // ---------------------------------------------------------------- random kinds
 

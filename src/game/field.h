@@ -144,6 +144,9 @@ public:
     // One leaf's step, then what the field does about its events: the sounds,
     // and a burnt leaf that is gone is removed like a match.
     void stepLeaf(Leaf* leaf);
+    // Whether the leaf shook in the latest stepLeaves (its shake shows only
+    // in the frame right after that step).
+    bool shookInLastStep(const Leaf& leaf) const;
 
     // --- rule operations ---
     // The first grid of a level: owner leaf n in cell n, waiting above.
@@ -223,6 +226,7 @@ public:
     int waveRow = 7;            // the fall wave starts at the lowest removed row
     bool bonusFallRequested = false;
     int stepCounter = 0;
+    uint32_t leafStep = 0;      // stepLeaves calls so far
     int selX = FIELD_NO_CELL, selY = FIELD_NO_CELL;
     bool nearSearch = true;
     int firstX = 0, firstY = 0;     // reference cells of the last move

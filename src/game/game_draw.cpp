@@ -7,6 +7,7 @@
 #include "game/game_wnd.h"
 #include "gr/blit.h"
 #include "gr/sprite.h"
+#include "ui/root.h"
 #include "ui/minileaf.h"
 #include "ui/switch.h"
 
@@ -53,21 +54,17 @@ int GameWnd::Draw() {
     if (canleafText) canleafText->Draw();
     if (menuButton) menuButton->Draw();
 
-    for (Leaf* l : field.grid) {
-        if (!l) continue;
-        art.drawLeaf(*l, 0, 0);
-        l->jitterX = l->jitterY = 0;   // a shake shows in one frame
-    }
+    // A leaf's shake shows only in the frame right after the step that drew it.
+    const bool boardStepped = steppedAt == ieRootWnd::StepSerial();
+    for (Leaf* l : field.grid)
+        if (l) art.drawLeaf(*l, 0, 0, boardStepped && field.shookInLastStep(*l));
 
     if (field.mode == MODE_STRATEGY && !field.gameOver) {
         int slots = field.params.fireSlots < FIELD_FIRE_SLOTS - 1 ? field.params.fireSlots : FIELD_FIRE_SLOTS - 1;
         for (int i = 0; i <= slots; ++i) {
             if (field.fireLeaf[i]) art.drawFire(*field.fireLeaf[i]);
             Leaf* under = field.fireUnder[i];
-            if (under && (under->state == LEAF_BURNING || under->state == LEAF_BURNT)) {
-                playSound("burfire", true);
-                art.drawFlames(*under);
-            }
+            if (under && (under->state == LEAF_BURNING || under->state == LEAF_BURNT)) art.drawFlames(*under);
         }
     }
 

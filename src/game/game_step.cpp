@@ -4,12 +4,29 @@
 
 #include "chars/hero.h"
 #include "game/game_wnd.h"
+#include "ui/root.h"
 #include "ui/switch.h"
 
 int GameWnd::Update(int ms) {
     time += ms;
-    if (field.active) step();
+    if (field.active) {
+        step();
+        steppedAt = ieRootWnd::StepSerial();
+    }
     return 1;
+}
+
+// While the board is on show its explosions animate, and the flames roar
+// while a burning leaf under a fire slot is seen.
+void GameWnd::StepShown() {
+    if (!field.active) return;
+    for (Emitter& e : emitters) e.shown();
+    if (field.mode != MODE_STRATEGY || field.gameOver) return;
+    int slots = field.params.fireSlots < FIELD_FIRE_SLOTS - 1 ? field.params.fireSlots : FIELD_FIRE_SLOTS - 1;
+    for (int i = 0; i <= slots; ++i) {
+        Leaf* under = field.fireUnder[i];
+        if (under && (under->state == LEAF_BURNING || under->state == LEAF_BURNT)) playSound("burfire", true);
+    }
 }
 
 void GameWnd::step() {

@@ -61,6 +61,7 @@ public:
     int Stylus(int flags, int32_t point) override;
     int Update(int ms) override;
     int Draw() override;
+    void StepShown() override;
 
     // --- level flow, called by the screens ---
     void startLevel();
@@ -89,6 +90,7 @@ public:
 
     // --- what the step is built from (public for the screens and tests) ---
     void step();
+    uint32_t steppedAt = 0;  // the root's step in which the board last stepped
     void loseGame();
     bool waveMayEndInWait() const;
     // The hero's comment on a move that just ended.

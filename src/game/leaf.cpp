@@ -34,6 +34,7 @@ void Leaf::reset() {
     squeezeV = squeezeH = drop = 0;
     squeezeVTarget = squeezeHTarget = dropTarget = 0;
     jitterX = jitterY = 0;
+    jitterStep = 0;
     motion = MOTION_NONE;
     hinted = 0;
 }
@@ -152,7 +153,7 @@ int Leaf::stepMotion() {
     return events;
 }
 
-int Leaf::update(coreRandom& boardRng) {
+int Leaf::update(coreRandom& boardRng, uint32_t step) {
     int events = 0;
     stepPulses();
     if (flash && ++flashTime >= 10) flash = 0, flashTime = 0;
@@ -162,6 +163,7 @@ int Leaf::update(coreRandom& boardRng) {
         // The shake draws from the board's generator, not the leaf's own.
         jitterX = ((boardRng.next() * 2) >> 15) == 0 ? -2 : 0;
         jitterY = ((boardRng.next() * 2) >> 15) == 0 ? -2 : 0;
+        jitterStep = step;
         if (state != LEAF_SHAKING) events |= LEAF_SHOOK_HOT;
     }
     if (state == LEAF_BURNING) stepFlames();

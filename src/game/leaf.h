@@ -55,9 +55,9 @@ public:
     // Turns the leaf into a fire leaf (strategy mode).
     void makeFire();
 
-    // One 25 ms step; the shaking draws from the board's generator. Returns
-    // the LEAF_* events of the step.
-    int update(coreRandom& boardRng);
+    // One 25 ms step; the shaking draws from the board's generator and is
+    // stamped with the field's step. Returns the LEAF_* events of the step.
+    int update(coreRandom& boardRng, uint32_t step);
 
     void pulse(int h, int v, int d);
     bool pulsing() const;
@@ -89,6 +89,7 @@ public:
     uint8_t squeezeV, squeezeH, drop;
     uint8_t squeezeVTarget, squeezeHTarget, dropTarget;
     int jitterX, jitterY;
+    uint32_t jitterStep;  // the field's leaf step that set the shake
 
     // Flame and smoke particles, on the leaf's own generator.
     uint8_t free[LEAF_PARTICLES];

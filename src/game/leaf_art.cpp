@@ -18,12 +18,13 @@ LeafSize leafArtSize(const grSprite* image) {
     return LeafSize{(float)image->width, (float)image->height};
 }
 
-void LeafArt::drawLeaf(const Leaf& l, int ox, int oy) const {
+void LeafArt::drawLeaf(const Leaf& l, int ox, int oy, bool shaken) const {
     grSprite* image = l.look >= 0 && l.look < 8 ? kind[l.look] : nullptr;
     grSprite* overlay = l.bonus >= 0 && l.bonus < BONUS_KINDS ? bonus[l.bonus] : nullptr;
+    int jitterX = shaken ? l.jitterX : 0, jitterY = shaken ? l.jitterY : 0;
     int h = l.squeezeH, v = l.squeezeV, d = l.drop;
-    int left = (int)(l.x + (float)(h / 2 + l.jitterX + ox));
-    int top = (int)(l.y + (float)(d + v / 2 + l.jitterY + oy));
+    int left = (int)(l.x + (float)(h / 2 + jitterX + ox));
+    int top = (int)(l.y + (float)(d + v / 2 + jitterY + oy));
     if (l.burnDepth < l.height && image) {
         int rows = (int)(l.height - l.burnDepth);
         grDrawSpriteScaled(left, top, (int)l.width - h, rows - v, image, 0, 0, (int)l.width, rows, 0);
@@ -32,14 +33,14 @@ void LeafArt::drawLeaf(const Leaf& l, int ox, int oy) const {
         grDrawSpriteScaled(left, top, (int)l.width - h, (int)l.height - v, overlay, 0, 0, overlay->width,
                            overlay->height, 0);
     int bx = (int)l.x + ox, by = (int)l.y + oy;
-    if (glowing(l.state)) drawAdd(glow, bx + l.jitterX - 3, by + l.jitterY - 3, l.glowTime);
+    if (glowing(l.state)) drawAdd(glow, bx + jitterX - 3, by + jitterY - 3, l.glowTime);
     if (l.state == LEAF_BURNT) {
         if (burnt) grDrawSprite(bx, by, burnt, l.burntTime);
         drawAdd(burntAdd, bx, by, l.burntTime);
     }
     // A moving leaf does not flash: the flash marks where a leaf rests.
     if (l.flash && l.motion == MOTION_NONE && l.state != LEAF_BURNT)
-        drawAdd(flash, bx + l.jitterX + 1, by + l.jitterY + 1, l.flashTime);
+        drawAdd(flash, bx + jitterX + 1, by + jitterY + 1, l.flashTime);
 }
 
 void LeafArt::drawFire(const Leaf& l) const {

@@ -22,7 +22,9 @@ struct LeafArt {
 
     // The leaf, squeezed by its pulse and cut from below while it burns, then
     // its bonus overlay, glow, burnt look and flash; (ox, oy) moves it all.
-    void drawLeaf(const Leaf& leaf, int ox, int oy) const;
+    // shaken: the leaf's shake shows in this frame (the board stepped just
+    // before it and the leaf shook in that step).
+    void drawLeaf(const Leaf& leaf, int ox, int oy, bool shaken) const;
     // The fire of a fire leaf (nothing for another leaf).
     void drawFire(const Leaf& leaf) const;
     // The flame and smoke particles of a burning or burnt leaf.

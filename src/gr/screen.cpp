@@ -118,7 +118,7 @@ int grInit(int width, int height, int, int flags, void*) {
         backBuffer->refs = 2;
         backBuffer->hostPixels = 1;
         grSpriteTableInsert(backBuffer);
-        hostSetScriptHook("shot", shotHook);
+        hostSetScriptHook("shot", shotHook, true);
     }
     releaseSurfaces();
 

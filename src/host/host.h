@@ -187,7 +187,14 @@ bool hostWaveHeard();  // false in a headless run without --record-audio
 // then stops with an error). A script naming a command nobody registered is
 // refused before the run starts.
 typedef bool (*hostScriptHook)(const char* arg);
-void hostSetScriptHook(const char* command, hostScriptHook fn);
+// looksAtPicture: the command reads the drawn frame (a shot), so the frames
+// before it must be drawn; see hostFrameWanted.
+void hostSetScriptHook(const char* command, hostScriptHook fn, bool looksAtPicture = false);
+// Whether a frame drawn now can be seen before the next tick's frame replaces
+// it. In a window always; headless only while a command that looks at the
+// picture is due in this step or the next (the frame of this step's tick is
+// the one it sees), so a replay without shots draws nothing.
+bool hostFrameWanted();
 // Turns a script's back-buffer point into the window point that the window
 // procedure's stylus translation maps back to it. The default assumes an
 // unturned 320 x 240 picture filling the device screen; the host window

@@ -75,7 +75,19 @@ int ieRootWnd::Char(int code, int data) { return fadeMode ? 1 : ieWnd::Char(code
 
 int ieRootWnd::Stylus(int flags, int32_t point) { return fadeMode ? 1 : ieWnd::Stylus(flags, point); }
 
+static uint32_t stepSerial;
+uint32_t ieRootWnd::StepSerial() { return stepSerial; }
+
 int ieRootWnd::Update(int ms) {
+    ++stepSerial;
+    int r = StepScreens(ms);
+    int n = ChildCount();
+    for (int i = FirstShown(); i < n; ++i)
+        if (Shows(i)) children[i]->StepShown();
+    return r;
+}
+
+int ieRootWnd::StepScreens(int ms) {
     if (fadeMode == ROOT_FADE_IN && time >= fadeStart + ROOT_FADE_MS) {
         fadeMode = ROOT_FADE_NONE;
         fadeStart = 0;
@@ -94,6 +106,21 @@ int ieRootWnd::Update(int ms) {
     return 1;
 }
 
+int ieRootWnd::FirstShown() const {
+    int n = ChildCount();
+    int start = 0;
+    for (int i = 0; i < n; ++i) {
+        if (wndIsFullScreen(children[i])) start = i;
+        if (children[i] == fadeTarget) break;
+    }
+    return start;
+}
+
+// While fading out only the screen that goes is painted, under the black.
+bool ieRootWnd::Shows(int i) const {
+    return fadeMode == ROOT_FADE_NONE || fadeMode == ROOT_FADE_IN || children[i] == fadeTarget;
+}
+
 static uint32_t black(int alpha) {
     if (alpha < 0) alpha = 0;
     if (alpha > 255) alpha = 255;
@@ -103,22 +130,15 @@ static uint32_t black(int alpha) {
 // Screens below the last full-screen page are hidden by it and not drawn.
 int ieRootWnd::Draw() {
     int n = ChildCount();
-    int start = 0;
-    for (int i = 0; i < n; ++i) {
-        if (wndIsFullScreen(children[i])) start = i;
-        if (children[i] == fadeTarget) break;
-    }
     int elapsed = time - fadeStart;
-    for (int i = start; i < n; ++i) {
-        ieWnd* c = children[i];
+    for (int i = FirstShown(); i < n; ++i) {
+        if (!Shows(i)) continue;
+        children[i]->Draw();
         if (fadeMode == ROOT_FADE_NONE) {
-            c->Draw();
             if (i + 1 < n) grFillRect(0, 0, 320, 240, black(ROOT_VEIL_ALPHA));
         } else if (fadeMode == ROOT_FADE_IN) {
-            c->Draw();
             grFillRect(0, 0, 320, 240, black(255 - elapsed * 255 / ROOT_FADE_MS));
-        } else if (c == fadeTarget) {
-            c->Draw();
+        } else {
             grFillRect(0, 0, 320, 240, black(elapsed * 255 / ROOT_FADE_MS));
         }
     }

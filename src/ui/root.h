@@ -40,10 +40,19 @@ public:
     void ResetScreens(ieWnd* next = nullptr);
     void KeepOnly(ieWnd* window);
 
+    // Counts the root's steps (its Updates): what a step shows only in the
+    // frame right after it (a leaf's shake) is stamped with the step.
+    static uint32_t StepSerial();
+
     ieWnd* fadeTarget;  // a child being faded out
     int8_t fadeMode;    // rootFade
     int32_t fadeStart;
 
 private:
     ieWnd* Attach(ieWnd* screen);
+    // The first child Draw paints (screens below the last full-screen page
+    // are hidden), and whether child i from there is painted in this phase.
+    int FirstShown() const;
+    bool Shows(int i) const;
+    int StepScreens(int ms);
 };

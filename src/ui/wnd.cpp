@@ -172,6 +172,7 @@ void ieWnd::SetState(int s) {
 }
 
 int ieWnd::Reserved(int v) { return v; }
+void ieWnd::StepShown() {}
 
 bool ieWnd::HitTest(int px, int py) const {
     int w = xs < 0 ? -xs : xs;

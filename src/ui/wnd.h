@@ -2,8 +2,14 @@
 //
 // The tree carries input down the chain of selected children, commands up the
 // parent chain, and Update/Draw from the root. Derived classes override some
-// of the nineteen virtual operations below and add none of their own, so the
+// of the twenty virtual operations below and add none of their own, so the
 // tree can hand any event to any window without knowing its class.
+//
+// Update changes the window; Draw only paints what Update left, so a frame
+// may be drawn once, twice or not at all without changing the game. What a
+// screen does because it is seen (a sound that plays while something burns
+// on show) happens in StepShown, which the root calls after each step for
+// the screens the next frame shows.
 #pragma once
 #include <cstdint>
 
@@ -51,6 +57,7 @@ public:
     virtual float GetValue();
     virtual void SetState(int s);
     virtual int Reserved(int v);
+    virtual void StepShown();
 
     // --- helpers shared by every window ---
     bool HitTest(int px, int py) const;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 #include "screens/screens.h"
 #include "app/app.h"
@@ -37,11 +39,13 @@ protected:
         hostSetOptions(o);
         appSetRoot(&root);
         appSetPresent(countPresent);
+        appSetDrawPolicy(APP_DRAW_EVERY_FRAME);  // headless would draw nothing
         presents = 0;
         timeInit();
         appResetSteps();
     }
     void TearDown() override {
+        appSetDrawPolicy(APP_DRAW_WHEN_SEEN);
         appSetRoot(nullptr);
         appSetPresent(nullptr);
         hostSetOptions(hostOptions());
@@ -165,7 +169,49 @@ TEST(HeadlessLoop, OneUpdateStepPerTick) {
     ASSERT_EQ(stepsPerTick.size(), 200u);
     EXPECT_LE(stepsPerTick[0], 1u);
     for (size_t i = 1; i < stepsPerTick.size(); ++i) ASSERT_EQ(stepsPerTick[i], 1u) << "tick " << i;
-    EXPECT_EQ(root.draws, 200);
+    EXPECT_EQ(root.draws, 0) << "nothing looks at the picture";
     appSetRoot(nullptr);
     hostSetOptions(hostOptions());
+}
+
+// Headless, a frame is drawn only for a script command that looks at the
+// picture: the frame of the tick just before it, which is the one it sees;
+// other commands and the steps between draw nothing.
+namespace {
+std::vector<int> drawsWhenLooked;
+bool lookHook(const char*) {
+    drawsWhenLooked.push_back(loopRoot->draws);
+    return true;
+}
+bool otherHook(const char*) { return true; }
+}  // namespace
+
+TEST(HeadlessLoop, FramesAreDrawnOnlyForWhatLooksAtThePicture) {
+    char script[] = "/tmp/canopy-look-XXXXXX";
+    int fd = mkstemp(script);
+    ASSERT_GE(fd, 0);
+    const char text[] = "5 other a\n50 look a\n50 other a\n51 look a\n120 look a\n150 other a\n";
+    ASSERT_EQ(write(fd, text, sizeof text - 1), (ssize_t)(sizeof text - 1));
+    close(fd);
+    hostSetScriptHook("look", lookHook, true);
+    hostSetScriptHook("other", otherHook);
+    hostOptions o;
+    o.headless = true;
+    o.steps = 200;
+    o.script = script;
+    hostSetOptions(o);
+    RecordingRoot root;
+    loopRoot = &root;
+    appSetRoot(&root);
+    timeInit();
+    drawsWhenLooked.clear();
+    EXPECT_EQ(hostRun(frameProc), 0);
+    // Ticks 49 and 50 before the looks at 50 and 51, tick 119 before 120.
+    EXPECT_EQ(drawsWhenLooked, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(root.draws, 3);
+    hostSetScriptHook("look", nullptr);
+    hostSetScriptHook("other", nullptr);
+    appSetRoot(nullptr);
+    hostSetOptions(hostOptions());
+    std::remove(script);
 }

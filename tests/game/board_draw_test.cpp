@@ -23,10 +23,6 @@ TEST_F(BoardTest, SwapCursorFramesTheSelectedCell) {
     EXPECT_EQ(Pixel(67, 93), rgb565(kBackground));
     EXPECT_EQ(b->cursorCellX, 2);
     EXPECT_EQ(b->cursorCellY, 3);
-    // A shaken leaf stands off its place in one frame only.
-    b->field.at(2, 3)->jitterX = -2;
-    b->Draw();
-    EXPECT_EQ(b->field.at(2, 3)->jitterX, 0);
     // The selected leaf pulses.
     Step();
     EXPECT_TRUE(b->field.at(2, 3)->pulsing());

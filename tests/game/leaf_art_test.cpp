@@ -42,7 +42,7 @@ struct Scene {
         leaf = f.at(0, 0);   // rests at (18, 18)
     }
     ~Scene() { grSetTarget(nullptr); }
-    void draw(int ox = 0, int oy = 0) { art.drawLeaf(*leaf, ox, oy); }
+    void draw(int ox = 0, int oy = 0, bool shaken = true) { art.drawLeaf(*leaf, ox, oy, shaken); }
     bool shows(uint16_t colour) const {
         for (uint16_t p : canvas.px)
             if (p == colour) return true;
@@ -142,8 +142,7 @@ TEST(LeafDraw, TheImagesFollowWhatTheLeafIsWhenDrawn) {
     } cases[] = {
         {"as placed", [](Leaf*, LeafArt&, grSprite*) {}, kRed, kBlue},
         // Another leaf set loaded while the leaf is in play.
-        {"new images", [](Leaf*, LeafArt& a, grSprite* o) { a.kind[0] = o; }, kBlue,
-         kRed},
+        {"new images", [](Leaf*, LeafArt& a, grSprite* o) { a.kind[0] = o; }, kBlue, kRed},
         // A level end takes the leaf out of play; it still looks the same.
         {"out of play", [](Leaf* l, LeafArt&, grSprite*) { l->kind = LEAF_NONE_KIND; }, kRed, kBlue},
         {"reset", [](Leaf* l, LeafArt&, grSprite*) { l->reset(), l->y = fieldRestY(0); }, 0, kRed},
@@ -158,5 +157,31 @@ TEST(LeafDraw, TheImagesFollowWhatTheLeafIsWhenDrawn) {
         s.draw();
         EXPECT_TRUE(s.shows(c.shown)) << c.name;
         EXPECT_FALSE(s.shows(c.hidden)) << c.name;
+    }
+}
+
+// The shake is drawn in the frame after the step that drew it, and in no
+// other: not when the board did not step just before (a dialog over it), not
+// once the field has stepped on (the board asks the field which leaves shook
+// in its last step). Drawing leaves it as it was.
+TEST(LeafDraw, TheShakeShowsOnlyInTheFrameOfItsStep) {
+    struct Case {
+        bool shaken;
+        int stepsSince;
+        int x0;
+    } cases[] = {{true, 0, 16}, {false, 0, 18}, {true, 1, 18}};
+    for (const Case& c : cases) {
+        Scene s;
+        s.leaf->jitterX = -2;
+        s.leaf->jitterStep = s.f.leafStep;
+        s.f.leafStep += (uint32_t)c.stepsSince;
+        for (int twice = 0; twice < 2; ++twice) {
+            std::fill(s.canvas.px.begin(), s.canvas.px.end(), 0);
+            s.draw(0, 0, c.shaken && s.f.shookInLastStep(*s.leaf));
+            int x0, y0, x1, y1;
+            s.extent(kRed, &x0, &y0, &x1, &y1);
+            EXPECT_EQ(x0, c.x0) << c.shaken << " " << c.stepsSince << " draw " << twice;
+        }
+        EXPECT_EQ(s.leaf->jitterX, -2);
     }
 }
