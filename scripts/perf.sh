@@ -65,7 +65,7 @@ for s in (0, 1):
 EOF
 
 echo
-echo "== replay speed: a long scripted game, headless, every frame drawn"
+echo "== replay speed: a long scripted game, headless (it takes no shot, so no frame is drawn)"
 bash bench/replay/long_game.sh "$steps" >"$work/long.txt"
 base=(); full=(); rss=()
 for i in $(seq "$reps"); do
@@ -84,8 +84,8 @@ b=$(printf '%s\n' "${base[@]}" | median); f=$(printf '%s\n' "${full[@]}" | media
 echo "reference: the same program started and ended with no step: $(awk -v v="$b" 'BEGIN{printf "%.1f", v/1000}') ms (runs: ${base[*]} us)"
 awk -v f="$f" -v b="$b" -v n="$steps" 'BEGIN {
     run = (f - b) / 1e6
-    printf "%d steps in %.3f s (whole run %.3f s): %.0f steps/s, %.1f us a step; goal >= 20000 steps/s: %s\n",
-           n, run, f / 1e6, n / run, run * 1e6 / n, (n / run >= 20000) ? "meets" : "MISSES" }'
+    printf "%d steps in %.3f s (whole run %.3f s): %.0f steps/s, %.1f us a step; goal >= 100000 steps/s: %s\n",
+           n, run, f / 1e6, n / run, run * 1e6 / n, (n / run >= 100000) ? "meets" : "MISSES" }'
 echo "runs (us): ${full[*]}"
 tail -n +1 "$work/replay.err" | grep -v '^canopy-\|^maxrss' | head -5 || true
 
@@ -164,8 +164,8 @@ wait "$pid" || true
 awk -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v hz="$tick" -v t="$((t1 - t0))" 'BEGIN {
     s = t / 1e9
     printf "reference: the X server drawing those frames: %.2f %% of one core\n", 100 * x / hz / s
-    printf "canopy: %.2f %% of one core over %.1f s (%d ticks of 1/%d s); goal < 2 %%: %s\n",
-           100 * c / hz / s, s, c, hz, (100 * c / hz / s < 2) ? "meets" : "MISSES" }'
+    printf "canopy: %.2f %% of one core over %.1f s (%d ticks of 1/%d s); goal <= 1.0 %%: %s\n",
+           100 * c / hz / s, s, c, hz, (100 * c / hz / s <= 1.0) ? "meets" : "MISSES" }'
 
 # Instruction counts (valgrind's callgrind): robust on a loaded machine where
 # the times above are not. PERF_CALLGRIND=0 skips them.

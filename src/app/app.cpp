@@ -2,6 +2,7 @@
 #include "app/app.h"
 #include "host/clock.h"
 #include "app/trace.h"
+#include "gr/blit.h"
 #include "host/host.h"
 #include "screens/screens.h"
 #include "ui/wnd.h"
@@ -19,7 +20,22 @@ void appSetDrawPolicy(appDrawPolicy policy) { drawPolicy = policy; }
 
 static void drawAndPresent() {
     if (!root) return;
-    if (drawPolicy == APP_DRAW_WHEN_SEEN && !hostFrameWanted()) return;
+    if (drawPolicy == APP_DRAW_WHEN_SEEN) {
+        if (!hostFrameWanted()) return;
+        // In a window, a frame that would look as the last one did is neither
+        // drawn nor presented (the window keeps showing it, and the host
+        // shows it again after exposure): the idle menu looks the same in
+        // about 32 of every 40 frames. Finding that out walks the tree
+        // without touching a pixel.
+        if (!hostGetOptions().headless) {
+            static uint64_t lastShown;
+            grSignatureBegin();
+            root->Draw();
+            uint64_t signature = grSignatureEnd();
+            if (signature == lastShown) return;
+            lastShown = signature;
+        }
+    }
     root->Draw();
     if (drawPolicy == APP_DRAW_EVERY_FRAME_TWICE) root->Draw();
     if (!presentFn) return;

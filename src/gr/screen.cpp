@@ -12,7 +12,7 @@
 static grSprite* backBuffer = nullptr;
 static hostBitmap* backSurface = nullptr;
 static int presentW = 0, presentH = 0;
-static int copyMode = 0;
+static int copyMode = GRCOPY_STRAIGHT;
 static int appliedFlags = -1;
 static int currentFlags = 0;
 // The one change tracker between the back buffer and the window: the back
@@ -44,11 +44,12 @@ void grPresentSize(int flags, int width, int height, int screenW, int screenH, i
     *ph = (int)((s * (turned ? width : height)) >> 12);
 }
 
-int grChooseCopyMode(int flags, int screenW, int screenH) {
-    if (screenW == 640 && screenH == 480) return 3;
+grCopy grChooseCopyMode(int flags, int screenW, int screenH) {
+    if (screenW == 640 && screenH == 480) return GRCOPY_DOUBLE;
     bool ccw = flags & GRFLAG_TURN_CCW, cw = !ccw && (flags & GRFLAG_TURN_CW);
-    if (screenW == 480 && screenH == 640) return ccw ? 4 : cw ? 5 : 0;
-    return ccw ? 1 : cw ? 2 : 0;
+    if (screenW == 480 && screenH == 640)
+        return ccw ? GRCOPY_DOUBLE_TURN_CCW : cw ? GRCOPY_DOUBLE_TURN_CW : GRCOPY_STRAIGHT;
+    return ccw ? GRCOPY_TURN_CCW : cw ? GRCOPY_TURN_CW : GRCOPY_STRAIGHT;
 }
 
 int grScreenFlagsFor(int width, int height, int screenW, int screenH) {
@@ -77,21 +78,21 @@ bool grPresentMap(int mode, int w, int h, int pw, int ph, int32_t* colAt, int32_
     // The picture turned or doubled (sw x sh), and how much of it the
     // stretch to pw x ph takes: the doubled picture is shown at the present
     // size, never past its edges.
-    const bool turned = mode == 1 || mode == 2 || mode == 4 || mode == 5;
-    const int k = mode >= 3 ? 2 : 1;
+    const bool turned = grCopyTurned(mode);
+    const int k = grCopyDoubled(mode) ? 2 : 1;
     int sw = k * (turned ? h : w), sh = k * (turned ? w : h);
     if (k == 2) sw = pw < sw ? pw : sw, sh = ph < sh ? ph : sh;
     for (int x = 0; x < pw; x++) {
         int tx = (int)((int64_t)x * sw / pw) / k;  // a column of the turned or doubled picture, then of its source
         // Straight: back-buffer column tx. Turned: back-buffer row tx, from
         // the bottom when the picture's top is along the right edge.
-        colAt[x] = !turned ? tx : mode == 1 || mode == 4 ? tx * w : (h - 1 - tx) * w;
+        colAt[x] = !turned ? tx : grCopyTurnedCcw(mode) ? tx * w : (h - 1 - tx) * w;
     }
     for (int y = 0; y < ph; y++) {
         int ty = (int)((int64_t)y * sh / ph) / k;
         // Straight: back-buffer row ty. Turned: back-buffer column ty, from
         // the right when the picture's top is along the left edge.
-        rowAt[y] = !turned ? ty * w : mode == 1 || mode == 4 ? w - 1 - ty : ty;
+        rowAt[y] = !turned ? ty * w : grCopyTurnedCcw(mode) ? w - 1 - ty : ty;
     }
     return turned;
 }
@@ -121,6 +122,7 @@ int grInit(int width, int height, int, int flags, void*) {
         hostSetScriptHook("shot", shotHook, true);
     }
     releaseSurfaces();
+    grPixelsReplaced();
 
     grPresentSize(flags, width, height, hostScreenWidth(), hostScreenHeight(), &presentW, &presentH);
     currentFlags = flags;
@@ -143,7 +145,7 @@ int grInit(int width, int height, int, int flags, void*) {
         backSurface = nullptr;
         b->width = b->height = b->imageHeight = 0;
         b->clipRight = b->clipBottom = 0;
-        copyMode = 0;
+        copyMode = GRCOPY_STRAIGHT;
         return -1;
     }
     b->pixels = (uint8_t*)px;
@@ -156,7 +158,7 @@ void grDone() {
     grSetTarget(nullptr);
     grSpriteTableClear();
     backBuffer = nullptr;
-    copyMode = 0;
+    copyMode = GRCOPY_STRAIGHT;
 }
 
 void grPlaceWindow(int flags) {

@@ -35,8 +35,23 @@ int grPresentWidth();
 int grPresentHeight();
 int grCopyMode();
 
-// How a picture of w x h reaches a screen of screenW x screenH (0 to 5).
-int grChooseCopyMode(int flags, int screenW, int screenH);
+// How the back buffer reaches the screen: as it is, turned a quarter the way
+// the flag of that name says, and each of those with every pixel doubled (a
+// 640 x 480 or 480 x 640 screen).
+enum grCopy {
+    GRCOPY_STRAIGHT = 0,
+    GRCOPY_TURN_CCW = 1,
+    GRCOPY_TURN_CW = 2,
+    GRCOPY_DOUBLE = 3,
+    GRCOPY_DOUBLE_TURN_CCW = 4,
+    GRCOPY_DOUBLE_TURN_CW = 5,
+};
+inline bool grCopyTurned(int mode) { return mode != GRCOPY_STRAIGHT && mode != GRCOPY_DOUBLE; }
+inline bool grCopyDoubled(int mode) { return mode >= GRCOPY_DOUBLE; }
+inline bool grCopyTurnedCcw(int mode) { return mode == GRCOPY_TURN_CCW || mode == GRCOPY_DOUBLE_TURN_CCW; }
+
+// How a picture of w x h reaches a screen of screenW x screenH.
+grCopy grChooseCopyMode(int flags, int screenW, int screenH);
 // How the game window of pw x ph shows a back buffer of w x h (pixels packed,
 // rows w apart) in a copy mode: the window's pixel (x, y) shows back-buffer
 // pixel rowAt[y] + colAt[x] (pw and ph entries). Returns whether the

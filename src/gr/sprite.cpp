@@ -1,6 +1,7 @@
 // The sprite table and sprite loading: images decoded once, converted to RGB565
 // or palette indices, shared by name and counted.
 #include "gr/sprite.h"
+#include "gr/blit.h"
 #include "gr/font.h"
 #include "gr/image.h"
 #include "gr/tga.h"
@@ -60,6 +61,7 @@ static int tableIndex(const grSprite* s) {
 }
 
 static void freeData(grSprite* s) {
+    grPixelsReplaced();
     if (s->palette) {
         memFree(s->palette);  // the index rows share its block
     } else if (!s->hostPixels) {

@@ -9,6 +9,8 @@
 #include "core/math.h"
 #include "host/host.h"
 #include "ui/wnd.h"
+#include "gr/blit.h"
+#include "gr/sprite.h"
 
 namespace {
 // A root that records what the frame loop asks of it.
@@ -214,4 +216,50 @@ TEST(HeadlessLoop, FramesAreDrawnOnlyForWhatLooksAtThePicture) {
     appSetRoot(nullptr);
     hostSetOptions(hostOptions());
     std::remove(script);
+}
+
+// In a window, a frame that would look as the last one did is neither drawn
+// nor presented (the window keeps the picture); a changed one is both.
+namespace {
+struct PaintingRoot : RecordingRoot {
+    uint32_t colour = 0xFFFF0000u;
+    int Draw() override {
+        draws++;
+        grFillRect(0, 0, 4, 4, colour);
+        return 0;
+    }
+};
+}  // namespace
+
+TEST(WindowFrames, AnUnchangedFrameIsNeitherDrawnNorPresented) {
+    hostOptions o;
+    o.headless = false;
+    hostSetOptions(o);
+    std::vector<uint16_t> px(16, 0);
+    grSprite target{};
+    target.width = target.height = target.imageHeight = 4;
+    target.clipRight = target.clipBottom = 4;
+    target.pitch = 8;
+    target.pixels = (uint8_t*)px.data();
+    grSetTarget(&target);
+    PaintingRoot root;
+    appSetRoot(&root);
+    appSetPresent(countPresent);
+    presents = 0;
+    for (int i = 0; i < 3; ++i) appFrame();
+    EXPECT_EQ(presents, 1);
+    EXPECT_EQ(px[5], grRGB565(0xFFFF0000u));
+    px[5] = 0;  // shows whether the next frame paints
+    appFrame();
+    EXPECT_EQ(presents, 1);
+    EXPECT_EQ(px[5], 0);
+    root.colour = 0xFF0000FFu;
+    appFrame();
+    EXPECT_EQ(presents, 2);
+    EXPECT_EQ(px[5], grRGB565(0xFF0000FFu));
+    EXPECT_EQ(root.updates.empty(), false) << "the steps run whether or not a frame is drawn";
+    grSetTarget(nullptr);
+    appSetRoot(nullptr);
+    appSetPresent(nullptr);
+    hostSetOptions(hostOptions());
 }

@@ -9,11 +9,18 @@
 namespace {
 
 TEST(Screen, CopyModeAndPresentSize) {
-    struct Case { int flags, sw, sh, mode, pw, ph; } cases[] = {
-        {3, 240, 320, 1, 240, 320}, {5, 240, 320, 2, 240, 320}, {7, 240, 320, 1, 240, 320},
-        {1, 640, 480, 3, 640, 480}, {1, 480, 640, 0, 320, 240}, {3, 480, 640, 4, 480, 640},
-        {4, 480, 640, 5, 480, 640}, {0, 176, 220, 0, 175, 131}, {0, 320, 240, 0, 320, 240},
-        {1, 800, 600, 0, 640, 480}, {2, 200, 150, 1, 112, 150},
+    struct Case { int flags, sw, sh; grCopy mode; int pw, ph; } cases[] = {
+        {3, 240, 320, GRCOPY_TURN_CCW, 240, 320},
+        {5, 240, 320, GRCOPY_TURN_CW, 240, 320},
+        {7, 240, 320, GRCOPY_TURN_CCW, 240, 320},
+        {1, 640, 480, GRCOPY_DOUBLE, 640, 480},
+        {1, 480, 640, GRCOPY_STRAIGHT, 320, 240},
+        {3, 480, 640, GRCOPY_DOUBLE_TURN_CCW, 480, 640},
+        {4, 480, 640, GRCOPY_DOUBLE_TURN_CW, 480, 640},
+        {0, 176, 220, GRCOPY_STRAIGHT, 175, 131},
+        {0, 320, 240, GRCOPY_STRAIGHT, 320, 240},
+        {1, 800, 600, GRCOPY_STRAIGHT, 640, 480},
+        {2, 200, 150, GRCOPY_TURN_CCW, 112, 150},
     };
     for (auto& c : cases) {
         EXPECT_EQ(grChooseCopyMode(c.flags, c.sw, c.sh), c.mode) << c.sw << "x" << c.sh << " flags " << c.flags;
@@ -37,14 +44,14 @@ TEST(Screen, FlagsThatSuitThePicture) {
 TEST(Screen, TurnedPictureCorners) {
     const int W = 320, H = 240;
     struct Case { int mode, pw, ph, wx, wy, bx, by; } cases[] = {
-        {1, 240, 320, 0, 319, 0, 0},     // top-left at the bottom-left
-        {1, 240, 320, 0, 0, 319, 0},     // top-right at the top-left
-        {2, 240, 320, 239, 0, 0, 0},     // top-left at the top-right
-        {2, 240, 320, 0, 319, 319, 239}, // bottom-right at the bottom-left
-        {4, 480, 640, 1, 638, 0, 0},     // doubled: a block of four at the bottom-left
-        {5, 480, 640, 478, 1, 0, 0},     // and at the top-right
-        {3, 640, 480, 639, 479, 319, 239},
-        {3, 240, 320, 239, 319, 119, 159},  // a doubled picture in a smaller window: its top-left only
+        {GRCOPY_TURN_CCW, 240, 320, 0, 319, 0, 0},     // top-left at the bottom-left
+        {GRCOPY_TURN_CCW, 240, 320, 0, 0, 319, 0},     // top-right at the top-left
+        {GRCOPY_TURN_CW, 240, 320, 239, 0, 0, 0},     // top-left at the top-right
+        {GRCOPY_TURN_CW, 240, 320, 0, 319, 319, 239}, // bottom-right at the bottom-left
+        {GRCOPY_DOUBLE_TURN_CCW, 480, 640, 1, 638, 0, 0},     // doubled: a block of four at the bottom-left
+        {GRCOPY_DOUBLE_TURN_CW, 480, 640, 478, 1, 0, 0},     // and at the top-right
+        {GRCOPY_DOUBLE, 640, 480, 639, 479, 319, 239},
+        {GRCOPY_DOUBLE, 240, 320, 239, 319, 119, 159},  // a doubled picture in a smaller window: its top-left only
     };
     for (const Case& c : cases) {
         std::vector<int32_t> cols((size_t)c.pw), rows((size_t)c.ph);
@@ -106,7 +113,7 @@ TEST_F(Presented, InitPlacesTheBackBufferAndTheWindow) {
     EXPECT_EQ(b->pitch, 640);
     EXPECT_EQ(b->clipRight, 320);
     EXPECT_EQ(b->clipBottom, 240);
-    EXPECT_EQ(grCopyMode(), 0);
+    EXPECT_EQ(grCopyMode(), GRCOPY_STRAIGHT);
     EXPECT_EQ(grPresentWidth(), 320);
     int x, y, w, h;
     hostWindowGetRect(&x, &y, &w, &h);
@@ -119,7 +126,7 @@ TEST_F(Presented, InitPlacesTheBackBufferAndTheWindow) {
     screen(240, 320);
     ASSERT_EQ(grInit(320, 240, 16, 3), 0);
     EXPECT_EQ(grGetTarget(), b);
-    EXPECT_EQ(grCopyMode(), 1);
+    EXPECT_EQ(grCopyMode(), GRCOPY_TURN_CCW);
     EXPECT_EQ(grPresentHeight(), 320);
     EXPECT_EQ(grAppliedFlags(), 3);
     grFillRect(0, 0, 320, 240, 0xFFFF0000);

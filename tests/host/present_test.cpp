@@ -102,19 +102,19 @@ struct Reference {
     int pw, ph;
     std::vector<int> window;  // pw x ph back-buffer indices
     Reference(int mode, int W, int H, int pw_, int ph_) : pw(pw_), ph(ph_), window((size_t)pw_ * ph_) {
-        bool turned = mode == 1 || mode == 2 || mode == 4 || mode == 5;
-        int k = mode >= 3 ? 2 : 1;
+        bool turned = mode != GRCOPY_STRAIGHT && mode != GRCOPY_DOUBLE;
+        int k = mode >= GRCOPY_DOUBLE ? 2 : 1;
         int tw = k * (turned ? H : W), th = k * (turned ? W : H);
         std::vector<int> t((size_t)tw * th);
         for (int y = 0; y < H; y++)
             for (int x = 0; x < W; x++) {
                 int X = x, Y = y;
                 switch (mode) {
-                case 1: X = y, Y = W - 1 - x; break;
-                case 2: X = H - 1 - y, Y = x; break;
-                case 3: X = 2 * x, Y = 2 * y; break;
-                case 4: X = 2 * y, Y = 2 * (W - 1 - x); break;
-                case 5: X = 2 * (H - 1 - y), Y = 2 * x; break;
+                case GRCOPY_TURN_CCW: X = y, Y = W - 1 - x; break;
+                case GRCOPY_TURN_CW: X = H - 1 - y, Y = x; break;
+                case GRCOPY_DOUBLE: X = 2 * x, Y = 2 * y; break;
+                case GRCOPY_DOUBLE_TURN_CCW: X = 2 * y, Y = 2 * (W - 1 - x); break;
+                case GRCOPY_DOUBLE_TURN_CW: X = 2 * (H - 1 - y), Y = 2 * x; break;
                 }
                 for (int dy = 0; dy < k; dy++)
                     for (int dx = 0; dx < k; dx++) t[(size_t)(Y + dy) * tw + X + dx] = y * W + x;
