@@ -21,12 +21,12 @@ bool boardDump(const char* file) {
     ieWnd* topWnd = root ? root->SelectedChild() : nullptr;
     if (!topWnd) topWnd = &b;
     std::fprintf(f, "screen %s\nmode %d\nscheme %d\nlevel %d\nscore %d\nstate %d\nmoveCount %d\n", wndClassName(topWnd),
-                 b.mode, b.scheme, b.level, b.score, b.GameField::state, b.moveCount);
+                 b.field.mode, b.field.scheme, b.level, b.field.score, b.field.state, b.field.moveCount);
     for (int table = 0; table < 2; ++table) {
         std::fputs(table == 0 ? "kinds\n" : "bonuses\n", f);
         for (int y = 0; y < FIELD_SIZE; ++y)
             for (int x = 0; x < FIELD_SIZE; ++x) {
-                Leaf* l = b.at(x, y);
+                Leaf* l = b.field.at(x, y);
                 int v = -1;
                 if (l) v = table == 0 ? (l->kind < 0 ? -1 : l->kind) : l->bonus;
                 std::fprintf(f, "%d%c", v, x == FIELD_SIZE - 1 ? '\n' : ' ');

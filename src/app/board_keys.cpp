@@ -19,7 +19,7 @@ bool boardOnTop() {
 
 // The stylus points the cursor stops at: cell centres, or block corners in the
 // turn scheme (the corner between the block's four cells).
-bool turnScheme() { return gameBoard->scheme == SCHEME_TURN && !gameBoard->bonusLevel; }
+bool turnScheme() { return gameBoard->field.scheme == SCHEME_TURN && !gameBoard->field.bonusLevel; }
 
 void pointOfCell(int cx, int cy, int* px, int* py) {
     if (turnScheme()) {

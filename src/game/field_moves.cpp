@@ -26,7 +26,7 @@ int GameField::trySwap(int x, int y) {
     secondX = x;
     secondY = y;
     swapRunning = true;
-    playSound("rotate", false);
+    listener->sound(FIELD_SWAP_STARTED);
     if (y == sy) {
         bool aLeft = sx < x;
         moveLeaf(a, x, y, aLeft ? MOTION_RIGHT : MOTION_LEFT);
@@ -52,7 +52,7 @@ int GameField::turnBlock(int x, int y, int direction) {
     turnX = x;
     turnY = y;
     turnDirection = direction;
-    playSound("rotate", false);
+    listener->sound(FIELD_TURN_STARTED);
     if (direction == 0) {
         // Counter-clockwise on screen: down the left side, right along the bottom.
         moveLeaf(tl, x, y + 1, MOTION_DOWN);
@@ -260,8 +260,7 @@ bool paintWaiting(GameField& f, const MoveTemplate& t, int g, int wx, int wy, in
     for (int i = 0; i < 3; ++i) {
         Leaf* l = f.at(wx + t.cell[g][i][0], wy + t.cell[g][i][1]);
         if (l->y != (float)LEAF_WAIT_Y) continue;
-        l->kind = kind;
-        l->image = f.kindImage[kind];
+        l->kind = l->look = kind;
         changed = true;
     }
     return changed;

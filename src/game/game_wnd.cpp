@@ -77,6 +77,7 @@ const GameScreenFactory& gameScreens() { return g_factory; }
 
 GameWnd::GameWnd() {
     gameBoard = this;
+    field.listener = this;
     std::memset(scoreFormat, 0, sizeof scoreFormat);
     std::memset(canleafFormat, 0, sizeof canleafFormat);
     std::memset(bonusLines, 0, sizeof bonusLines);
@@ -113,9 +114,8 @@ void GameWnd::releaseImages() {
     for (auto& kind : explImage)
         for (auto& s : kind) drop(s);
     for (auto& s : cursorImage) drop(s);
-    for (auto& s : kindImage) drop(s);
-    for (auto& s : bonusImage) drop(s);
-    for (Leaf* l : owners) l->reset();
+    for (auto& s : art.kind) drop(s);
+    for (auto& s : art.bonus) drop(s);
 }
 
 void GameWnd::Build(const char* layout) {
@@ -158,8 +158,8 @@ void GameWnd::Build(const char* layout) {
     loadSkinImages();
     // Once the resources are in, the board's draws differ from run to run.
     float ms = timeGetMs();
-    rng.seed = (uint32_t)(int)(ms < 0 ? -ms : ms);
-    for (Leaf* l : owners) l->rng.seed = rng.seed;
+    field.rng.seed = (uint32_t)(int)(ms < 0 ? -ms : ms);
+    for (Leaf* l : field.owners) l->rng.seed = field.rng.seed;
 }
 
 void GameWnd::loadKindImages(int set, bool reload) {
@@ -168,9 +168,10 @@ void GameWnd::loadKindImages(int set, bool reload) {
     for (int i = 0; i < 8; ++i) {
         char name[64];
         std::snprintf(name, sizeof name, "%sleaf%d/%d.tga", "data/leaf/", set, i);
-        swapSprite(kindImage[i], grGetSprite(name, alpha, reload ? 1 : 0));
+        swapSprite(art.kind[i], grGetSprite(name, alpha, reload ? 1 : 0));
+        // Leaves in play keep their size until they are placed again.
+        field.kindSize[i] = leafArtSize(art.kind[i]);
     }
-    refreshLeafArt();
 }
 
 void GameWnd::loadSkinImages() {
@@ -182,10 +183,9 @@ void GameWnd::loadSkinImages() {
         char name[64], alpha[64];
         std::snprintf(name, sizeof name, "%s%d/%d.tga", "data/leaf/bonus", cubes ? 2 : 1, k);
         std::snprintf(alpha, sizeof alpha, "%s%d/_%d.tga", "data/leaf/bonus", cubes ? 2 : 1, k);
-        swapSprite(bonusImage[k], grGetSprite(name, alpha, 1));
+        swapSprite(art.bonus[k], grGetSprite(name, alpha, 1));
     }
     art.flash = cubes ? flashCube : flashLeaf;
-    refreshLeafArt();
 }
 
 const char* GameWnd::bonusText(int kind, int line) const {
@@ -197,86 +197,86 @@ const char* GameWnd::bonusText(int kind, int line) const {
 
 void GameWnd::startLevel() {
     sndStopType(SNDTYPE_SOUND);
-    levelComplete = false;
-    gameOver = false;
+    field.levelComplete = false;
+    field.gameOver = false;
     heroEvent(HERO_IDLE_LOOP, 0);
 
-    resetForLevel();   // column kind counts, fire slots, the rules' per-level values
-    score = shownScore = targetScore = levelStartScore;
-    bonusLevel = levelIsBonus(level);
+    field.resetForLevel();   // column kind counts, fire slots, the rules' per-level values
+    field.score = shownScore = targetScore = field.levelStartScore;
+    field.bonusLevel = levelIsBonus(level);
 
     hideCursor();
     cursorCellX = cursorCellY = GAME_NO_CELL;
-    selX = selY = FIELD_NO_CELL;
+    field.selX = field.selY = FIELD_NO_CELL;
     pendingTapX = pendingTapY = GAME_NO_TAP;
     shakeOn = false;
     shakeAmplitude = shakeSteps = 0;
     dimmed = false;
-    alarm = false;
+    field.alarm = false;
     flareOn = false;
     alarmCounter = canleafCounter = 0;
-    moveCount = 0;
-    moveExists = false;
+    field.moveCount = 0;
+    field.moveExists = false;
     if (canleafText) canleafText->SetTextF(canleafFormat, 0);
-    GameField::state = GS_WAIT;
+    field.state = GS_WAIT;
     elapsed = 0;
     dropWave = false;
     waveColumn = 0;
     waveStep = 10;
     swapBackAllowed = true;
     turnMatched = false;
-    swapRunning = turnRunning = false;
+    field.swapRunning = field.turnRunning = false;
     frozen = false;
     snowShown = false;
-    barStopped = false;
+    field.barStopped = false;
     firstBonusPlaced = false;
     hintSteps = 0;
-    levelTarget = levelBarShown = 1.0f;
-    burning = false;
-    outsideMove = false;
+    field.levelTarget = levelBarShown = 1.0f;
+    field.burning = false;
+    field.outsideMove = false;
     popups.clear();
     animating = false;
 
-    levelParamsFill(params, level);
+    levelParamsFill(field.params, level);
     if (levelIsBonus(level + 1)) {
-        params.nextKinds = 4;
-        params.nextMaxBonus = -1;
-        params.nextFireSlots = 0;
+        field.params.nextKinds = 4;
+        field.params.nextMaxBonus = -1;
+        field.params.nextFireSlots = 0;
     }
     for (Emitter& e : emitters) e.reset();
     emitterGroup = 0;
 
-    if (bonusLevel) {
+    if (field.bonusLevel) {
         finalClearDelay = 6;
-        params.kinds = 4;
-        params.fireSlots = 0;
-        params.maxBonus = -1;
-    } else if (mode == MODE_ARCADE) {
+        field.params.kinds = 4;
+        field.params.fireSlots = 0;
+        field.params.maxBonus = -1;
+    } else if (field.mode == MODE_ARCADE) {
         frozenSteps = 0;
         hintThreshold = 300;
         snow.originX = snow.originY = -100;
         freezeBarValue = 1.0f;
-        levelTarget = levelBarShown = 0.5f;
-        params.factor = 1.0f;
-    } else if (mode == MODE_STRATEGY) {
+        field.levelTarget = levelBarShown = 0.5f;
+        field.params.factor = 1.0f;
+    } else if (field.mode == MODE_STRATEGY) {
         hintThreshold = 300;
         fireMark = 0;
-        fireDue = false;
-        fireTimerRestart = true;
-        fireCount = 0;
+        field.fireDue = false;
+        field.fireTimerRestart = true;
+        field.fireCount = 0;
         fireDepth = 0;
     } else {
         hintThreshold = 900;
     }
-    firstX = firstY = secondX = secondY = 0;
-    turnX = turnY = turnDirection = 0;
+    field.firstX = field.firstY = field.secondX = field.secondY = 0;
+    field.turnX = field.turnY = field.turnDirection = 0;
     turnRepeats = 0;
 
     if (levelBar) {
         levelBar->SetValue(levelBarShown);
         levelBar->state = WND_NORMAL;
     }
-    barValue = levelBar ? levelBar->GetValue() : levelBarShown;
+    field.barValue = levelBar ? levelBar->GetValue() : levelBarShown;
     if (freezeBar) {
         freezeBar->state = WND_NORMAL;
         freezeBar->SetValue(1.0f);
@@ -285,34 +285,34 @@ void GameWnd::startLevel() {
     menuHover = false;
 
     loadSkinImages();
-    generateBoard();
-    if (!bonusLevel) countMoves();
+    field.generateBoard();
+    if (!field.bonusLevel) field.countMoves();
 
-    sndMusic(bonusLevel ? "data/snd/blevelmusic.ogg" : "data/snd/gamemusic.ogg");
-    GameField::state = GS_INTRO;
-    active = true;
+    sndMusic(field.bonusLevel ? "data/snd/blevelmusic.ogg" : "data/snd/gamemusic.ogg");
+    field.state = GS_INTRO;
+    field.active = true;
 }
 
 void GameWnd::continueAfterWin(int newScore) {
     heroResetIdle();
     turnMatched = false;
-    swapRunning = turnRunning = false;
+    field.swapRunning = field.turnRunning = false;
     frozen = false;
-    selX = selY = FIELD_NO_CELL;
+    field.selX = field.selY = FIELD_NO_CELL;
     hideCursor();
-    moveCount = 0;
-    moveExists = false;
+    field.moveCount = 0;
+    field.moveExists = false;
     if (menuButton) menuButton->state = WND_PRESS;
     for (Emitter& e : emitters) e.reset();
-    levelStartScore = newScore;
-    levelTarget = levelBarShown;
+    field.levelStartScore = newScore;
+    field.levelTarget = levelBarShown;
     dimmed = true;
     openScreen(gameScreens().levelUp);
 }
 
 void GameWnd::clearField() {
-    for (Leaf* l : owners) {
-        l->setState(LEAF_SHAKING);
+    for (Leaf* l : field.owners) {
+        l->state = LEAF_SHAKING;
         l->onFire = 0;
         l->heat = 0;
         l->kind = LEAF_NONE_KIND;
@@ -327,9 +327,9 @@ void GameWnd::shake(int amplitude, int steps) {
 }
 
 void GameWnd::resumeFromMenu() {
-    active = true;
+    field.active = true;
     heroEvent(HERO_IDLE_LOOP, 46);
-    sndMusic(bonusLevel ? "data/snd/blevelmusic.ogg" : "data/snd/gamemusic.ogg");
+    sndMusic(field.bonusLevel ? "data/snd/blevelmusic.ogg" : "data/snd/gamemusic.ogg");
     loadSkinImages();
 }
 
@@ -348,7 +348,7 @@ void GameWnd::openScreen(ieWnd* (*make)(GameWnd*)) {
 // ---------------------------------------------------------------- cursor
 
 void GameWnd::setCursor(int a, int b) {
-    if (scheme == SCHEME_SWAP) {
+    if (field.scheme == SCHEME_SWAP) {
         cursorX[0] = a - 7, cursorY[0] = b - 7;
         cursorX[1] = a + 12, cursorY[1] = b - 7;
         cursorX[2] = a + 12, cursorY[2] = b + 10;
@@ -372,8 +372,8 @@ void GameWnd::hideCursor() {
 }
 
 void GameWnd::setSelection(int cx, int cy) {
-    selX = cx;
-    selY = cy;
+    field.selX = cx;
+    field.selY = cy;
     setCursor((cx + 1) * FIELD_CELL, (cy + 1) * FIELD_CELL);
 }
 
@@ -382,10 +382,10 @@ void GameWnd::setSelection(int cx, int cy) {
 void GameWnd::leafExploded(int x, int y, int kind) {
     grSprite* debris[3];
     for (int i = 0; i < 3; ++i) {
-        bool stars = burning || bonusLevel || kind < 0 || kind >= 8;
+        bool stars = field.burning || field.bonusLevel || kind < 0 || kind >= 8;
         debris[i] = stars ? starImage : explImage[kind][i];
     }
-    for (int i = 0; i < 3; ++i) emitters[emitterGroup * 3 + i].start(rng, x, y, starImage, debris);
+    for (int i = 0; i < 3; ++i) emitters[emitterGroup * 3 + i].start(field.rng, x, y, starImage, debris);
     emitterGroup = (emitterGroup + 1) % EMITTER_GROUPS;
 }
 
@@ -395,5 +395,22 @@ void GameWnd::scorePopup(int x, int y, int gain) {
     if (gain != 0) popups.add(x, y, gain);
 }
 
-void GameWnd::playSound(const char* name, bool library) { GameField::playSound(name, library); }
+void GameWnd::sound(fieldEvent event) {
+    switch (event) {
+    case FIELD_SWAP_STARTED:
+    case FIELD_TURN_STARTED: playSound("rotate", false); break;
+    case FIELD_LEAF_LANDED: playSound("fall", false); break;
+    case FIELD_LEAF_SLIDING: playSound("leftscrolling", false); break;
+    case FIELD_LEAF_SHAKING: playSound("burst", true); break;
+    case FIELD_GROUP_TAKEN: playSound("bonuskill", false); break;
+    case FIELD_NOT_A_GROUP: playSound("bonusbad", false); break;
+    }
+}
+
+void GameWnd::playSound(const char* name, bool library) {
+    if (library)
+        sndPlayLib(name, SNDTYPE_SOUND);
+    else
+        sndPlay(name, SNDTYPE_SOUND);
+}
 

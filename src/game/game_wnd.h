@@ -1,14 +1,20 @@
 // GameWnd: the page on which a level is played. It is a screen (its look and
-// five controls come from "data/ini/game.ini") and the playing field itself
-// (GameField holds the grid and the rules). Every 25 ms step it turns taps
-// into moves, waits for the leaves, chains cascades, runs the mode timers and
+// five controls come from "data/ini/game.ini") that owns the playing field
+// (field: the grid and the rules, see field.h) and shows it: it listens to the
+// field's events (bonuses, explosions, score popups, sounds) and draws the
+// leaves with its own images (art). Every 25 ms step it turns taps into
+// moves, waits for the leaves, chains cascades, runs the mode timers and
 // decides when a level is won or lost; every frame it draws the field, the
 // bars, the effects and the hero.
+//
+// Two states meet here: field.state is the controller's (fieldState: waiting,
+// resolving, settling, ...), the window's own state (ieWnd) is its look.
 //
 // One board exists for the program's life; gameBoard points at it.
 #pragma once
 #include "game/effects.h"
 #include "game/field.h"
+#include "game/leaf_art.h"
 #include "ui/screen.h"
 
 class GameWnd;
@@ -39,7 +45,7 @@ enum {
     GAME_CURSOR_PARTS = 5, // four corners and the turn centre
 };
 
-class GameWnd : public ieScreen, public GameField {
+class GameWnd : public ieScreen, private FieldListener {
 public:
     GameWnd();
     ~GameWnd() override;
@@ -72,12 +78,15 @@ public:
     // Images that depend on the skin: fire look, glow, bonuses.
     void loadSkinImages();
 
-    // --- rule hooks ---
+    // --- what the board does for the field (FieldListener) ---
     int chooseBonus() override;
     void fireBonus(int x, int y, int kind, int argument) override;
     void leafExploded(int x, int y, int kind) override;
     void scorePopup(int x, int y, int gain) override;
-    void playSound(const char* name, bool library) override;
+    void sound(fieldEvent event) override;
+    // Every sound of the board goes out here; `library` plays the library
+    // entry itself (no variant).
+    virtual void playSound(const char* name, bool library);
 
     // --- what the step is built from (public for the screens and tests) ---
     void step();
@@ -93,6 +102,10 @@ public:
     void setSelection(int cx, int cy);
     void drawBar(ieProgress* bar);
     int barFill(const ieProgress* bar) const;
+
+    // --- the field and its look ---
+    GameField field;
+    LeafArt art;
 
     // --- controls ---
     ieProgress* levelBar = nullptr;

@@ -55,7 +55,7 @@ ExitDialog::ExitDialog() : YesNoDialog("data/ini/dlgexit.ini") {}
 int ExitDialog::Command(ieWnd* sender) {
     ieRootWnd* r = screenRoot();
     if (r && named(sender, "yes")) {
-        if (gameBoard) gameBoard->active = false;
+        if (gameBoard) gameBoard->field.active = false;
         heroSetVisible(0);
         miniEnable(0);
         sndMusicStop();
@@ -76,8 +76,8 @@ int AbortDialog::Command(ieWnd* sender) {
     if (r && named(sender, "yes")) {
         sndStopType(SNDTYPE_SOUND);
         if (gameBoard) {
-            gameBoard->active = false;
-            gameBoard->resetGrid();
+            gameBoard->field.active = false;
+            gameBoard->field.resetGrid();
             screenSubmitScore();
         }
         screenSaveProgress(1);

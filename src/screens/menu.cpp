@@ -105,7 +105,7 @@ ieWnd* screenNewMainMenu() { return new (std::nothrow) MainMenu(); }
 
 // --- game menu ---
 GameMenu::GameMenu() {
-    if (gameBoard) gameBoard->active = false;  // the board stands still and takes no input
+    if (gameBoard) gameBoard->field.active = false;  // the board stands still and takes no input
     Load(kGameMenuLayout, "main");
     static const char* buttons[] = {"resume", "abort", "options", "scores", "help", "exit"};
     for (const char* b : buttons)

@@ -20,7 +20,7 @@ static bool named(const ieWnd* w, const char* name) { return w && !strCompareNoC
 void screenResetGameStart() {
     if (!gameBoard) return;
     gameBoard->level = 0;
-    gameBoard->levelStartScore = 0;
+    gameBoard->field.levelStartScore = 0;
     gameBoard->enteredScore = 0;  // a new game has no row of its own yet
 }
 
@@ -73,15 +73,15 @@ int StartPage::Draw() {
 
 int StartPage::StartGame(int mode) {
     if (!gameBoard) return 1;
-    gameBoard->mode = mode;
-    gameBoard->scheme = scheme;
+    gameBoard->field.mode = mode;
+    gameBoard->field.scheme = scheme;
     int level = 0, score = 0, entered = 0;
     if (const Profile* p = profCurrent(&profTable)) {
         level = p->levels[scheme][mode];
         score = p->scores[scheme][mode];
         entered = p->entered[scheme][mode];
     }
-    gameBoard->levelStartScore = score;
+    gameBoard->field.levelStartScore = score;
     gameBoard->enteredScore = entered;
     gameBoard->level = level;
     ieRootWnd* r = screenRoot();

@@ -21,9 +21,9 @@ TEST_F(BoardTest, ScoreBonusesReplaceThePlainScoreOfTheirRemoval) {
     for (const Case& c : cases) {
         Begin(0, 0, 0, withCells(plainRows(), {{0, 7}, {1, 7}, {2, 7}, {3, 7}, {4, 7}}));
         for (auto bk : c.bonuses) Bonus(bk.first, 7, bk.second);
-        ASSERT_TRUE(b->findAndRemoveMatch());
-        EXPECT_EQ(b->markedCount, 5);
-        EXPECT_EQ(b->score, c.score) << c.bonuses.size();
+        ASSERT_TRUE(b->field.findAndRemoveMatch());
+        EXPECT_EQ(b->field.markedCount, 5);
+        EXPECT_EQ(b->field.score, c.score) << c.bonuses.size();
     }
     EXPECT_EQ(b->count("bonx3"), 1);
 }
@@ -49,15 +49,15 @@ TEST_F(BoardTest, ExplosiveBonusesRemoveTheirRowColumnBlastOrKind) {
         for (auto p : c.extra) rows[p.second][p.first] = '9';
         Begin(0, 0, 0, rows);
         Bonus(c.line[0].first, c.line[0].second, c.kind);
-        b->onBoardTnt = 1;
-        Leaf* bonusLeaf = b->at(c.line[0].first, c.line[0].second);
+        b->field.onBoardTnt = 1;
+        Leaf* bonusLeaf = b->field.at(c.line[0].first, c.line[0].second);
         float bx = bonusLeaf->x, by = bonusLeaf->y;
-        std::vector<Leaf*> all(b->grid, b->grid + FIELD_CELLS);
-        ASSERT_TRUE(b->findAndRemoveMatch()) << c.name;
-        EXPECT_EQ(b->markedCount, c.marked) << c.name;
+        std::vector<Leaf*> all(b->field.grid, b->field.grid + FIELD_CELLS);
+        ASSERT_TRUE(b->field.findAndRemoveMatch()) << c.name;
+        EXPECT_EQ(b->field.markedCount, c.marked) << c.name;
         EXPECT_EQ(removedOf(all), c.marked) << c.name;
-        EXPECT_EQ(b->score, c.marked * 10) << c.name;
-        EXPECT_EQ(b->onBoardTnt, 0) << c.name;
+        EXPECT_EQ(b->field.score, c.marked * 10) << c.name;
+        EXPECT_EQ(b->field.onBoardTnt, 0) << c.name;
         EXPECT_EQ(b->count(c.sound), 1) << c.name;
         // The popup stands 12 pixels right of the bonus leaf.
         const ScorePopups::Entry& e = b->popups.entries[(b->popups.next + POPUP_COUNT - 1) % POPUP_COUNT];
@@ -71,9 +71,9 @@ TEST_F(BoardTest, WildcardCompletesALineOfTwo) {
     rows[7][2] = '5';
     Begin(0, 0, 0, rows);
     Bonus(2, 7, BONUS_WILD);
-    ASSERT_TRUE(b->findAndRemoveMatch());
-    EXPECT_EQ(b->markedCount, 3);
-    EXPECT_EQ(b->score, 30);
+    ASSERT_TRUE(b->field.findAndRemoveMatch());
+    EXPECT_EQ(b->field.markedCount, 3);
+    EXPECT_EQ(b->field.score, 30);
 }
 
 TEST_F(BoardTest, RotationBonusTurnsTheEightNeighboursWhenTapped) {
@@ -86,29 +86,29 @@ TEST_F(BoardTest, RotationBonusTurnsTheEightNeighboursWhenTapped) {
     for (const Case& c : cases) {
         Begin(0, 0, 0, plainRows());
         Bonus(3, 3, BONUS_ROTATE);
-        b->onBoardRotation = 1;
-        Leaf* tl = b->at(2, 2);
-        Leaf* t = b->at(3, 2);
+        b->field.onBoardRotation = 1;
+        Leaf* tl = b->field.at(2, 2);
+        Leaf* t = b->field.at(3, 2);
         Tap(3, 3, c.key);
         EXPECT_EQ(State(), GS_SETTLE);
-        EXPECT_TRUE(b->outsideMove);
+        EXPECT_TRUE(b->field.outsideMove);
         EXPECT_EQ(b->count("bonrot"), 1);
-        EXPECT_EQ(b->at(3, 3)->bonus, BONUS_NONE);
-        EXPECT_EQ(b->onBoardRotation, 0);
-        EXPECT_EQ(b->selX, 3);
-        EXPECT_EQ(b->at(c.tlTo[0], c.tlTo[1]), tl);
-        EXPECT_EQ(b->at(c.tTo[0], c.tTo[1]), t);
-        ASSERT_GE(StepUntil([&] { return State() == GS_WAIT && !b->anyMoving() && !b->fallWave; }), 0);
+        EXPECT_EQ(b->field.at(3, 3)->bonus, BONUS_NONE);
+        EXPECT_EQ(b->field.onBoardRotation, 0);
+        EXPECT_EQ(b->field.selX, 3);
+        EXPECT_EQ(b->field.at(c.tlTo[0], c.tlTo[1]), tl);
+        EXPECT_EQ(b->field.at(c.tTo[0], c.tTo[1]), t);
+        ASSERT_GE(StepUntil([&] { return State() == GS_WAIT && !b->field.anyMoving() && !b->field.fallWave; }), 0);
         EXPECT_EQ(tl->x, fieldRestX(c.tlTo[0]));
         EXPECT_EQ(tl->y, fieldRestY(c.tlTo[1]));
-        EXPECT_FALSE(b->outsideMove);
+        EXPECT_FALSE(b->field.outsideMove);
     }
     // On the top row it is only selected.
     Begin(0, 0, 0, plainRows());
     Bonus(3, 0, BONUS_ROTATE);
     Tap(3, 0);
     EXPECT_EQ(b->count("bonrot"), 0);
-    EXPECT_EQ(b->selY, 0);
+    EXPECT_EQ(b->field.selY, 0);
     EXPECT_EQ(State(), GS_WAIT);
 }
 
@@ -120,29 +120,29 @@ TEST_F(BoardTest, FirstBonusIsTheNewestKindAdaptedToModeAndScheme) {
         {4, 1, 0, 4}, {4, 1, 1, 4}, {1, 0, 0, 1}, {-2, 0, 0, -1}, {-1, 1, 0, -1},
     };
     for (const Case& c : cases) {
-        b->mode = c.mode;
-        b->scheme = c.scheme;
-        b->params.maxBonus = c.maxBonus;
+        b->field.mode = c.mode;
+        b->field.scheme = c.scheme;
+        b->field.params.maxBonus = c.maxBonus;
         b->firstBonusPlaced = false;
         EXPECT_EQ(b->chooseBonus(), c.expect) << c.maxBonus << " " << c.mode << " " << c.scheme;
     }
 }
 
 TEST_F(BoardTest, BonusChoiceSkipsKindsAlreadyOnTheBoard) {
-    b->mode = 1;
-    b->scheme = 0;
-    b->params.maxBonus = 8;
+    b->field.mode = 1;
+    b->field.scheme = 0;
+    b->field.params.maxBonus = 8;
     b->firstBonusPlaced = false;
     EXPECT_EQ(b->chooseBonus(), 8);
     EXPECT_EQ(heroState(), 14);
     EXPECT_EQ(heroGet().phraseSlot, 32);
-    b->onBoardTnt = 1;
-    b->onBoardFreeze = 1;
+    b->field.onBoardTnt = 1;
+    b->field.onBoardFreeze = 1;
     std::set<int> seen;
     for (int i = 0; i < 400; ++i) seen.insert(b->chooseBonus());
     for (int k : seen) EXPECT_TRUE(k >= 0 && k <= 2) << k;   // 3 becomes the wildcard in arcade
     EXPECT_TRUE(seen.count(0));
-    b->onBoardTnt = 0;
+    b->field.onBoardTnt = 0;
     seen.clear();
     for (int i = 0; i < 400; ++i) seen.insert(b->chooseBonus());
     EXPECT_TRUE(seen.count(5) || seen.count(6) || seen.count(7) || seen.count(8));

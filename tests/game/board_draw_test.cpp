@@ -25,12 +25,12 @@ TEST_F(BoardTest, SwapCursorFramesTheSelectedCell) {
     EXPECT_EQ(b->cursorCellY, 3);
     // The selected leaf pulses.
     Step();
-    EXPECT_TRUE(b->at(2, 3)->pulsing());
+    EXPECT_TRUE(b->field.at(2, 3)->pulsing());
 }
 
 TEST_F(BoardTest, TurnCursorFollowsTheStylusOverTheBlock) {
     Begin(1, 1, 0, plainRows());
-    b->barStopped = true;
+    b->field.barStopped = true;
     b->Stylus(0, wndPackPoint(120, 120));   // block (3, 3): bottom-right cell (4, 4) at (125, 125)
     b->Draw();
     EXPECT_EQ(Pixel(93, 93), rgb565(kCornerTL));
@@ -38,10 +38,10 @@ TEST_F(BoardTest, TurnCursorFollowsTheStylusOverTheBlock) {
     EXPECT_EQ(Pixel(137, 135), rgb565(kCornerBR));
     EXPECT_EQ(Pixel(93, 135), rgb565(kCornerBL));
     EXPECT_EQ(Pixel(116, 115), rgb565(kCentre));
-    EXPECT_TRUE(b->at(3, 3)->flash);   // the block's top-left leaf flashes once
+    EXPECT_TRUE(b->field.at(3, 3)->flash);   // the block's top-left leaf flashes once
     // A turn hides it until the stylus moves again.
     b->KeyDown(1, wndPackPoint(120, 120));
-    ASSERT_GE(StepUntil([&] { return !b->turnRunning; }, 400), 0);
+    ASSERT_GE(StepUntil([&] { return !b->field.turnRunning; }, 400), 0);
     b->Draw();
     EXPECT_EQ(Pixel(116, 115), rgb565(kBackground));
     b->Stylus(0, wndPackPoint(70, 70));
@@ -60,7 +60,7 @@ TEST_F(BoardTest, DimOverlayDarkensTheWholeFrame) {
     EXPECT_LT(g1, g0);
     EXPECT_GT(g1, g0 / 2);   // a veil, not black
     EXPECT_NE(Pixel(5, 5), plain);
-    b->active = false;       // an inactive board draws nothing
+    b->field.active = false;       // an inactive board draws nothing
     grFillRect(0, 0, 320, 240, 0xFF000000u);
     b->Draw();
     EXPECT_EQ(Pixel(300, 230), 0);
@@ -93,7 +93,7 @@ TEST_F(BoardTest, ScorePopupRisesThirtySevenPixelsThroughItsBandsAndDisappears) 
 
 TEST_F(BoardTest, RemovingFourLeavesStartsTwelveEmittersAndOnePopup) {
     Begin(0, 0, 0, withCells(plainRows(), {{0, 7}, {1, 7}, {2, 7}, {3, 7}}));
-    ASSERT_TRUE(b->findAndRemoveMatch());
+    ASSERT_TRUE(b->field.findAndRemoveMatch());
     int active = 0;
     for (const Emitter& e : b->emitters) active += e.active;
     EXPECT_EQ(active, 12);
@@ -163,8 +163,8 @@ TEST_F(BoardTest, FrameShowsBarsLeavesAndCursorWhereTheLayoutPutsThem) {
     b->loadKindImages(1, false);
     for (int scheme = 0; scheme < 2; ++scheme) {
         Begin(1, scheme, 0, plainRows());
-        b->barStopped = true;
-        b->levelTarget = b->levelBarShown = 0.5f;
+        b->field.barStopped = true;
+        b->field.levelTarget = b->levelBarShown = 0.5f;
         Step();
         Tap(6, 5);
         b->Draw();

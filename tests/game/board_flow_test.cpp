@@ -24,33 +24,34 @@ void countPages() {
 }
 
 bool waiting(TestBoard* b) {
-    return b->GameField::state == GS_WAIT && !b->swapRunning && !b->turnRunning && !b->fallWave && !b->anyMoving();
+    return b->field.state == GS_WAIT && !b->field.swapRunning && !b->field.turnRunning && !b->field.fallWave &&
+           !b->field.anyMoving();
 }
 }  // namespace
 
 TEST_F(BoardTest, SwapThatMatchesScoresAndLetsTheColumnsFallRowByRow) {
     Begin(0, 0, 0, lineReady());
-    ASSERT_GE(b->moveCount, 1);
+    ASSERT_GE(b->field.moveCount, 1);
     Tap(2, 6);
-    EXPECT_EQ(b->selX, 2);
-    EXPECT_EQ(b->selY, 6);
+    EXPECT_EQ(b->field.selX, 2);
+    EXPECT_EQ(b->field.selY, 6);
     Tap(2, 7);
     EXPECT_EQ(State(), GS_RESOLVE);
-    EXPECT_TRUE(b->swapRunning);
+    EXPECT_TRUE(b->field.swapRunning);
     EXPECT_EQ(b->count("rotate"), 1);
 
-    Leaf* intoRow7 = b->at(0, 6);   // drops into the bottom row
-    Leaf* intoRow6 = b->at(0, 5);
-    int steps = StepUntil([&] { return b->score > 0; }, 100);
+    Leaf* intoRow7 = b->field.at(0, 6);   // drops into the bottom row
+    Leaf* intoRow6 = b->field.at(0, 5);
+    int steps = StepUntil([&] { return b->field.score > 0; }, 100);
     ASSERT_GT(steps, 0);
-    EXPECT_EQ(b->score, 30);
-    EXPECT_NEAR(b->levelTarget, 0.97f, 1e-6);
-    EXPECT_EQ(b->cascadeCount, 1);
-    EXPECT_EQ(b->markedCount, 3);
+    EXPECT_EQ(b->field.score, 30);
+    EXPECT_NEAR(b->field.levelTarget, 0.97f, 1e-6);
+    EXPECT_EQ(b->field.cascadeCount, 1);
+    EXPECT_EQ(b->field.markedCount, 3);
     EXPECT_EQ(State(), GS_SETTLE);
     EXPECT_EQ(b->count("explode"), 1);
-    EXPECT_EQ(b->selX, FIELD_NO_CELL);
-    ASSERT_EQ(b->at(0, 7), intoRow7);
+    EXPECT_EQ(b->field.selX, FIELD_NO_CELL);
+    ASSERT_EQ(b->field.at(0, 7), intoRow7);
 
     // The lowest removed row falls 13 steps after the removal, the next row
     // 4 steps later.
@@ -67,29 +68,29 @@ TEST_F(BoardTest, SwapThatMatchesScoresAndLetsTheColumnsFallRowByRow) {
     EXPECT_EQ(intoRow6->motion, MOTION_FALL);
 
     ASSERT_GE(StepUntil([&] { return waiting(b); }), 0);
-    EXPECT_FALSE(b->gameOver);
-    EXPECT_GE(b->score, 30);
-    EXPECT_EQ(b->cascadeCount, 0);
+    EXPECT_FALSE(b->field.gameOver);
+    EXPECT_GE(b->field.score, 30);
+    EXPECT_EQ(b->field.cascadeCount, 0);
     EXPECT_TRUE(b->swapBackAllowed);
 }
 
 TEST_F(BoardTest, SwapWithoutMatchMovesBackAndKeepsTheSelection) {
     Begin(0, 0, 0, lineReady());
-    Leaf* a = b->at(5, 3);
-    Leaf* c = b->at(6, 3);
+    Leaf* a = b->field.at(5, 3);
+    Leaf* c = b->field.at(6, 3);
     Tap(5, 3);
     Tap(6, 3);
     ASSERT_EQ(State(), GS_RESOLVE);
-    EXPECT_EQ(b->at(5, 3), c);
+    EXPECT_EQ(b->field.at(5, 3), c);
     ASSERT_GE(StepUntil([&] { return waiting(b); }, 200), 0);
-    EXPECT_EQ(b->at(5, 3), a);
-    EXPECT_EQ(b->at(6, 3), c);
+    EXPECT_EQ(b->field.at(5, 3), a);
+    EXPECT_EQ(b->field.at(6, 3), c);
     EXPECT_EQ(a->x, fieldRestX(5));
     EXPECT_EQ(c->x, fieldRestX(6));
     EXPECT_EQ(b->count("rotate"), 2);
-    EXPECT_EQ(b->score, 0);
-    EXPECT_EQ(b->selX, 5);
-    EXPECT_EQ(b->selY, 3);
+    EXPECT_EQ(b->field.score, 0);
+    EXPECT_EQ(b->field.selX, 5);
+    EXPECT_EQ(b->field.selY, 3);
     EXPECT_EQ(b->cursorCellX, 5);   // and the cursor shows it
     EXPECT_EQ(b->cursorCellY, 3);
 }
@@ -104,52 +105,52 @@ TEST_F(BoardTest, TapDuringASwapBecomesTheNextSelectionUnlessItWasASwappedCell) 
         Tap(2, 6);
         Tap(2, 7);
         Step(2);
-        ASSERT_TRUE(b->swapRunning);
+        ASSERT_TRUE(b->field.swapRunning);
         b->sounds.clear();
         Tap(c.x, c.y);
         EXPECT_EQ(b->count("click"), 1);
         EXPECT_EQ(b->pendingTapX, (c.x + 1) * 25);
         ASSERT_GE(StepUntil([&] { return waiting(b); }), 0);
-        EXPECT_EQ(b->selX, c.selX) << c.x << "," << c.y;
-        EXPECT_EQ(b->selY, c.selY) << c.x << "," << c.y;
+        EXPECT_EQ(b->field.selX, c.selX) << c.x << "," << c.y;
+        EXPECT_EQ(b->field.selY, c.selY) << c.x << "," << c.y;
         EXPECT_EQ(b->pendingTapX, GAME_NO_TAP);
     }
 }
 
 TEST_F(BoardTest, BlockTurnWithoutMatchTurnsFourTimesAndEndsWhereItStarted) {
     Begin(1, 1, 0, plainRows());
-    b->barStopped = true;
+    b->field.barStopped = true;
     int before[4] = {Kind(3, 3), Kind(4, 3), Kind(3, 4), Kind(4, 4)};
     TapPoint(120, 120);   // the block whose top-left cell is (3, 3)
-    ASSERT_TRUE(b->turnRunning);
+    ASSERT_TRUE(b->field.turnRunning);
     EXPECT_EQ(State(), GS_RESOLVE);
     EXPECT_EQ(Kind(3, 4), before[0]);   // counter-clockwise: down the left side
-    ASSERT_GE(StepUntil([&] { return !b->turnRunning; }, 400), 0);
+    ASSERT_GE(StepUntil([&] { return !b->field.turnRunning; }, 400), 0);
     EXPECT_EQ(State(), GS_WAIT);
     EXPECT_EQ(b->count("rotate"), 4);
     int after[4] = {Kind(3, 3), Kind(4, 3), Kind(3, 4), Kind(4, 4)};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(after[i], before[i]);
-    EXPECT_EQ(b->score, 0);
+    EXPECT_EQ(b->field.score, 0);
     // A second turn is a fresh move of four quarter turns again.
     TapPoint(120, 120);
-    ASSERT_GE(StepUntil([&] { return !b->turnRunning; }, 400), 0);
+    ASSERT_GE(StepUntil([&] { return !b->field.turnRunning; }, 400), 0);
     EXPECT_EQ(b->count("rotate"), 8);
 }
 
 TEST_F(BoardTest, ClassicIsLostOnTheFirstStepWithNoMoveAndNoFallWave) {
     countPages();
     Begin(0, 0, 0, plainRows());
-    ASSERT_EQ(b->moveCount, 0);
-    b->fallWave = true;
-    b->stepCounter = 0;
+    ASSERT_EQ(b->field.moveCount, 0);
+    b->field.fallWave = true;
+    b->field.stepCounter = 0;
     Step();
-    EXPECT_FALSE(b->gameOver);
-    b->fallWave = false;
+    EXPECT_FALSE(b->field.gameOver);
+    b->field.fallWave = false;
     Step();
-    EXPECT_TRUE(b->gameOver);
+    EXPECT_TRUE(b->field.gameOver);
     EXPECT_EQ(State(), GS_GAME_OVER_PAUSE);
     EXPECT_EQ(heroState(), 5);
-    for (Leaf* l : b->owners) {
+    for (Leaf* l : b->field.owners) {
         EXPECT_EQ(l->state, LEAF_SHAKING);
         EXPECT_EQ(l->targetY, 550.0f);
     }
@@ -162,7 +163,7 @@ TEST_F(BoardTest, ClassicIsLostOnTheFirstStepWithNoMoveAndNoFallWave) {
     b->shake(5, 60);
     Step();
     EXPECT_TRUE(b->dropWave);
-    ASSERT_GE(StepUntil([&] { return b->at(0, 0)->y >= 550.0f; }, 400), 0);
+    ASSERT_GE(StepUntil([&] { return b->field.at(0, 0)->y >= 550.0f; }, 400), 0);
     EXPECT_EQ(g_opened[0], 0);
     b->KeyDown(27, 0);   // Escape does nothing once the game is lost
     EXPECT_EQ(g_opened[0], 0);
@@ -179,7 +180,7 @@ TEST_F(BoardTest, TheEndOfAGameOrLevelOutlivesTheFallOfAMove) {
         Begin(0, 0, 0, lineReady());
         Tap(2, 6);
         Tap(2, 7);
-        ASSERT_GE(StepUntil([&] { return b->fallWave; }, 100), 0);
+        ASSERT_GE(StepUntil([&] { return b->field.fallWave; }, 100), 0);
         if (lose) {
             b->loseGame();
         } else {
@@ -187,74 +188,74 @@ TEST_F(BoardTest, TheEndOfAGameOrLevelOutlivesTheFallOfAMove) {
         }
         int page = lose ? 3 : 1;
         EXPECT_GE(StepUntil([&] { return g_opened[page] > 0; }, 400), 0) << (lose ? "game over" : "level won");
-        EXPECT_EQ(b->fallWave, false);
+        EXPECT_EQ(b->field.fallWave, false);
     }
 }
 
 TEST_F(BoardTest, LevelStartDropsTheLeavesInOneByOne) {
-    b->mode = 0;
+    b->field.mode = 0;
     b->level = 0;
     b->startLevel();
     EXPECT_EQ(State(), GS_INTRO);
-    EXPECT_TRUE(b->active);
-    EXPECT_EQ(b->at(0, 7)->y, (float)LEAF_WAIT_Y);
+    EXPECT_TRUE(b->field.active);
+    EXPECT_EQ(b->field.at(0, 7)->y, (float)LEAF_WAIT_Y);
     Step();
     EXPECT_EQ(State(), GS_WAIT);
     EXPECT_EQ(heroState(), 6);
-    EXPECT_EQ(b->at(0, 7)->motion, MOTION_FALL);
-    EXPECT_EQ(b->at(2, 7)->motion, MOTION_NONE);
+    EXPECT_EQ(b->field.at(0, 7)->motion, MOTION_FALL);
+    EXPECT_EQ(b->field.at(2, 7)->motion, MOTION_NONE);
     Step();
-    EXPECT_EQ(b->at(2, 7)->motion, MOTION_FALL);
+    EXPECT_EQ(b->field.at(2, 7)->motion, MOTION_FALL);
     Step(6);   // columns 0, 2, 6, 7, 1, 5, 3, 4, then the next row up
-    EXPECT_EQ(b->at(4, 7)->motion, MOTION_FALL);
-    EXPECT_EQ(b->at(0, 6)->motion, MOTION_NONE);
-    ASSERT_GE(StepUntil([&] { return !b->dropWave && !b->anyMoving(); }, 300), 0);
-    for (int n = 0; n < FIELD_CELLS; ++n) EXPECT_EQ(b->grid[n]->y, b->grid[n]->targetY);
+    EXPECT_EQ(b->field.at(4, 7)->motion, MOTION_FALL);
+    EXPECT_EQ(b->field.at(0, 6)->motion, MOTION_NONE);
+    ASSERT_GE(StepUntil([&] { return !b->dropWave && !b->field.anyMoving(); }, 300), 0);
+    for (int n = 0; n < FIELD_CELLS; ++n) EXPECT_EQ(b->field.grid[n]->y, b->field.grid[n]->targetY);
 }
 
 TEST_F(BoardTest, WonLevelSweepsTheFieldThenOpensTheLevelCompletePage) {
     countPages();
     Begin(0, 0, 0, lineReady());
-    b->levelTarget = b->levelBarShown = 0.05f;
+    b->field.levelTarget = b->levelBarShown = 0.05f;
     Step();
-    EXPECT_TRUE(b->levelComplete);
+    EXPECT_TRUE(b->field.levelComplete);
     EXPECT_EQ(State(), GS_LEVEL_WON);
     EXPECT_EQ(heroState(), 10);
-    EXPECT_TRUE(b->at(0, 7)->flash);
-    EXPECT_FALSE(b->at(1, 7)->flash);
+    EXPECT_TRUE(b->field.at(0, 7)->flash);
+    EXPECT_FALSE(b->field.at(1, 7)->flash);
     Step();
-    EXPECT_TRUE(b->at(2, 7)->flash);
+    EXPECT_TRUE(b->field.at(2, 7)->flash);
     // Ten rows (two of them above the field) of four steps each, counted
     // from the step the level was won; the page opens on the next.
     int steps = StepUntil([] { return g_opened[1] > 0; }, 100);
     EXPECT_EQ(steps + 2, 41);
-    for (Leaf* l : b->owners) EXPECT_EQ(l->kind, LEAF_NONE_KIND);
+    for (Leaf* l : b->field.owners) EXPECT_EQ(l->kind, LEAF_NONE_KIND);
 
     // Then the level-complete page hands over to the level-up page.
     b->continueAfterWin(1234);
     EXPECT_EQ(g_opened[2], 1);
     EXPECT_TRUE(b->dimmed);
-    EXPECT_EQ(b->levelStartScore, 1234);
+    EXPECT_EQ(b->field.levelStartScore, 1234);
     EXPECT_EQ(b->menuButton->state, WND_PRESS);
     b->level = 1;
     b->startLevel();
     EXPECT_FALSE(b->dimmed);
-    EXPECT_EQ(b->score, 1234);
+    EXPECT_EQ(b->field.score, 1234);
 }
 
 TEST_F(BoardTest, BonusLevelFinalClearingTakesOneLeafEverySevenStepsWithoutScore) {
     Rows rows(7, "........");
     rows.push_back("01234567");
     Begin(0, 0, 4, rows);
-    ASSERT_TRUE(b->bonusLevel);
-    b->score = 500;
+    ASSERT_TRUE(b->field.bonusLevel);
+    b->field.score = 500;
     Step();
     EXPECT_EQ(State(), GS_FINAL_CLEAR);
-    EXPECT_TRUE(b->levelComplete);
+    EXPECT_TRUE(b->field.levelComplete);
     EXPECT_EQ(heroState(), 10);
     auto leaves = [&] {
         int n = 0;
-        for (Leaf* l : b->grid) n += l != nullptr;
+        for (Leaf* l : b->field.grid) n += l != nullptr;
         return n;
     };
     std::vector<int> removedAt;
@@ -265,7 +266,7 @@ TEST_F(BoardTest, BonusLevelFinalClearingTakesOneLeafEverySevenStepsWithoutScore
     }
     ASSERT_EQ(removedAt.size(), 8u);
     for (size_t i = 1; i < removedAt.size(); ++i) EXPECT_EQ(removedAt[i] - removedAt[i - 1], 7);
-    EXPECT_EQ(b->score, 500);
+    EXPECT_EQ(b->field.score, 500);
     EXPECT_EQ(b->count("bonuskillend"), 8);
     for (const auto& e : b->popups.entries) EXPECT_FALSE(e.shown);   // nothing scored, nothing shown
     Step(7);
@@ -280,8 +281,8 @@ TEST_F(BoardTest, BonusLevelTapRemovesAGroupAndClosesTheColumns) {
     Tap(0, 7);
     EXPECT_EQ(b->count("bonuskill"), 1);
     EXPECT_EQ(State(), GS_GROUP_REMOVED);
-    EXPECT_EQ(b->score, 40);
-    ASSERT_GE(StepUntil([&] { return State() == GS_WAIT && !b->anyMoving(); }, 200), 0);
+    EXPECT_EQ(b->field.score, 40);
+    ASSERT_GE(StepUntil([&] { return State() == GS_WAIT && !b->field.anyMoving(); }, 200), 0);
     // The columns on the right slid left over the emptied one.
     EXPECT_EQ(Kind(0, 7), 2);
     EXPECT_EQ(Kind(1, 7), 3);
@@ -324,12 +325,14 @@ TEST_F(BoardTest, TypedWordsAreTheGamesOwnCheats) {
         const char* word;
         std::function<bool(TestBoard*)> check;
     } cases[] = {
-        {"zqloseit", [](TestBoard* t) { return t->gameOver && t->GameField::state == GS_GAME_OVER_PAUSE; }},
-        {"zqskip", [](TestBoard* t) { return t->levelComplete && t->GameField::state == GS_LEVEL_WON && t->sweepRow == 7; }},
-        {"chswfyupsl", [](TestBoard* t) { return t->params.maxBonus == 8; }},
-        {"zqbonlvl", [](TestBoard* t) { return t->bonusLevel; }},
-        {"zqhold", [](TestBoard* t) { return t->barStopped; }},
-        {"ZQbom", [](TestBoard* t) { return t->params.maxBonus == 7 && t->barStopped && !t->firstBonusPlaced; }},
+        {"zqloseit", [](TestBoard* t) { return t->field.gameOver && t->field.state == GS_GAME_OVER_PAUSE; }},
+        {"zqskip",
+         [](TestBoard* t) { return t->field.levelComplete && t->field.state == GS_LEVEL_WON && t->sweepRow == 7; }},
+        {"chswfyupsl", [](TestBoard* t) { return t->field.params.maxBonus == 8; }},
+        {"zqbonlvl", [](TestBoard* t) { return t->field.bonusLevel; }},
+        {"zqhold", [](TestBoard* t) { return t->field.barStopped; }},
+        {"ZQbom",
+         [](TestBoard* t) { return t->field.params.maxBonus == 7 && t->field.barStopped && !t->firstBonusPlaced; }},
     };
     for (const Case& c : cases) {
         Begin(1, 0, 1, lineReady());
@@ -356,8 +359,8 @@ TEST_F(BoardTest, HeroCommentsOnTheEndOfAMove) {
     for (const Case& c : cases) {
         heroGet().state = c.heroBefore;
         heroGet().phraseSlot = 99;
-        b->cascadeCount = c.cascades;
-        b->markedCount = c.marked;
+        b->field.cascadeCount = c.cascades;
+        b->field.markedCount = c.marked;
         b->comment();
         if (c.state == -1) {
             EXPECT_EQ(heroState(), c.heroBefore) << c.cascades << "/" << c.marked;
@@ -372,8 +375,8 @@ TEST_F(BoardTest, HeroCommentsOnTheEndOfAMove) {
     bool seen[2] = {false, false};
     for (int i = 0; i < 60; ++i) {
         heroGet().state = 17;
-        b->cascadeCount = 1;
-        b->markedCount = 6;
+        b->field.cascadeCount = 1;
+        b->field.markedCount = 6;
         b->comment();
         EXPECT_EQ(heroState(), 14);
         seen[heroGet().phraseSlot == 36] = true;
@@ -383,7 +386,7 @@ TEST_F(BoardTest, HeroCommentsOnTheEndOfAMove) {
 
 TEST_F(BoardTest, TextsCountTheScoreUpAndBlinkWhenFewMovesAreLeft) {
     Begin(0, 0, 0, lineReady());
-    b->score = 3;
+    b->field.score = 3;
     Step(2);
     char text[64];
     b->scoreText->GetText(text);
@@ -392,9 +395,9 @@ TEST_F(BoardTest, TextsCountTheScoreUpAndBlinkWhenFewMovesAreLeft) {
     b->scoreText->GetText(text);
     EXPECT_STREQ(text, "3");
     b->canleafText->GetText(text);
-    EXPECT_EQ(std::string(text), std::to_string(b->moveCount) + " moves");
+    EXPECT_EQ(std::string(text), std::to_string(b->field.moveCount) + " moves");
 
-    ASSERT_LE(b->moveCount, 2);
+    ASSERT_LE(b->field.moveCount, 2);
     std::vector<int> changedAt;
     int last = b->canleafText->state;
     for (int i = 0; i < 40; ++i) {
@@ -406,7 +409,7 @@ TEST_F(BoardTest, TextsCountTheScoreUpAndBlinkWhenFewMovesAreLeft) {
     }
     ASSERT_GE(changedAt.size(), 4u);   // every 8 steps, between 0 and 3
     for (size_t i = 1; i < changedAt.size(); ++i) EXPECT_EQ(changedAt[i] - changedAt[i - 1], 8);
-    b->mode = 1;   // no blinking outside classic
+    b->field.mode = 1;   // no blinking outside classic
     Step();
     EXPECT_EQ(b->canleafText->state, WND_IGNORE);
 }
@@ -422,9 +425,9 @@ TEST_F(BoardTest, LayoutFormatsThatWouldReadMissingArgumentsShowThePlainNumber) 
         GameWnd w;
         w.Build("data/ini/cut.ini");
         EXPECT_STREQ(w.scoreFormat, c.format) << c.layout;
-        w.score = 7;
+        w.field.score = 7;
         w.shownScore = 6;
-        w.active = true;
+        w.field.active = true;
         w.Update(25);   // formats without reading past its one number
     }
     gameBoard = b;
@@ -449,14 +452,14 @@ TEST_F(BoardTest, ArcadeLostWhileLeavesFallStillOpensGameOver) {
     Begin(1, 0, 0, plainRows());
     // The bar fills while a fall wave is running; the wave ends inside the
     // game-over pause and must not cut it short.
-    b->fallWave = true;
-    b->waveRow = 0;
+    b->field.fallWave = true;
+    b->field.waveRow = 0;
     b->waveStep = 3;
-    b->stepCounter = 13;
-    b->levelTarget = b->levelBarShown = 1.2f;
+    b->field.stepCounter = 13;
+    b->field.levelTarget = b->levelBarShown = 1.2f;
     Step();
-    EXPECT_TRUE(b->gameOver);
-    EXPECT_FALSE(b->fallWave);
+    EXPECT_TRUE(b->field.gameOver);
+    EXPECT_FALSE(b->field.fallWave);
     EXPECT_EQ(State(), GS_GAME_OVER_PAUSE);
     EXPECT_GT(StepUntil([] { return g_opened[3] > 0; }, 200), 0);
 }

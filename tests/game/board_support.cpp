@@ -76,7 +76,7 @@ void BoardTest::SetUp() {
 
     b = new TestBoard;
     b->Build("data/ini/game.ini");
-    b->rng.seed = 125423;
+    b->field.rng.seed = 125423;
 }
 
 void BoardTest::TearDown() {
@@ -110,28 +110,27 @@ void BoardTest::Load(const Rows& rows, GameWnd* board) {
             char c = rows.at(y).at(x);
             k[y][x] = c == '.' ? -1 : c - '0';
         }
-    board->setKinds(k);
+    board->field.setKinds(k);
 }
 
 void BoardTest::Bonus(int x, int y, int kind) {
-    Leaf* l = b->at(x, y);
+    Leaf* l = b->field.at(x, y);
     ASSERT_NE(l, nullptr);
     l->bonus = kind;
-    l->bonusImage = b->bonusImage[kind];
 }
 
 void BoardTest::Begin(int mode, int scheme, int level, const Rows& rows, GameWnd* board) {
     if (!board) board = b;
-    board->mode = mode;
-    board->scheme = scheme;
+    board->field.mode = mode;
+    board->field.scheme = scheme;
     board->level = level;
-    board->levelStartScore = 0;
+    board->field.levelStartScore = 0;
     board->startLevel();
-    board->rng.seed = 125423;
+    board->field.rng.seed = 125423;
     Load(rows, board);
-    board->GameField::state = GS_WAIT;
+    board->field.state = GS_WAIT;
     board->dropWave = false;
-    board->countMoves();
+    board->field.countMoves();
     if (b) b->sounds.clear();
 }
 
@@ -158,7 +157,7 @@ int BoardTest::StepUntil(const std::function<bool()>& pred, int limit) {
 }
 
 int BoardTest::Kind(int x, int y) const {
-    Leaf* l = b->at(x, y);
+    Leaf* l = b->field.at(x, y);
     return l ? l->kind : -1;
 }
 

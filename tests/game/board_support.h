@@ -72,7 +72,7 @@ protected:
     int StepUntil(const std::function<bool()>& pred, int limit = 2000);
 
     int Kind(int x, int y) const;
-    int State() const { return b->GameField::state; }
+    int State() const { return b->field.state; }
     uint16_t Pixel(int x, int y) const;
 
     TestBoard* b = nullptr;

@@ -109,9 +109,9 @@ TEST_F(Allocation, EveryPageCopesWithAControlItCannotAllocate) {
     auto nothing = [] {};
     auto players3 = [this] { players(3, 1); };
     auto levelWon = [this] {
-        board->level = 1, board->mode = 0, board->scheme = 0;
-        board->params.kinds = 4, board->params.nextKinds = 5;
-        board->params.maxBonus = 0, board->params.nextMaxBonus = 0;
+        board->level = 1, board->field.mode = 0, board->field.scheme = 0;
+        board->field.params.kinds = 4, board->field.params.nextKinds = 5;
+        board->field.params.maxBonus = 0, board->field.params.nextMaxBonus = 0;
     };
     everyFailure("options", [] { return screenNewOptions(); }, players3);
     everyFailure("help", [] { return screenNewHelp(0); }, nothing);

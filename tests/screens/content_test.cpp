@@ -48,7 +48,7 @@ protected:
         board->Build("data/ini/game.ini");
         board->leafSet = 3;
         board->loadKindImages(3, false);
-        levelParamsFill(board->params, 0);
+        levelParamsFill(board->field.params, 0);
     }
     void TearDown() override {
         delete root;
@@ -143,9 +143,9 @@ TEST_F(ShippedPages, LevelPages) {
     for (const Case& c : cases) {
         board->level = c.level;
         board->elapsed = 83000;
-        board->levelStartScore = 12345;
-        board->params.kinds = 4, board->params.nextKinds = c.nextKinds;
-        board->params.maxBonus = 0, board->params.nextMaxBonus = c.nextMaxBonus;
+        board->field.levelStartScore = 12345;
+        board->field.params.kinds = 4, board->field.params.nextKinds = c.nextKinds;
+        board->field.params.maxBonus = 0, board->field.params.nextMaxBonus = c.nextMaxBonus;
         auto* page = new LevelUpPage(board);
         EXPECT_STREQ(page->layout, c.layout);
         check(c.layout, page, c.shot);
@@ -158,7 +158,7 @@ TEST_F(ShippedPages, LevelPages) {
 TEST_F(ShippedPages, WonAndLostLevelsOnTheRealBoard) {
     screenInstallBoardPages();
     profAdd(&profTable, "Robin");
-    board->mode = 0, board->scheme = 0, board->level = 0, board->levelStartScore = 0;
+    board->field.mode = 0, board->field.scheme = 0, board->level = 0, board->field.levelStartScore = 0;
     board->startLevel();
     auto stepUntil = [&](const std::function<bool()>& done, int limit) {
         for (int i = 0; i < limit; ++i) {
@@ -167,8 +167,8 @@ TEST_F(ShippedPages, WonAndLostLevelsOnTheRealBoard) {
         }
         return -1;
     };
-    ASSERT_GE(stepUntil([&] { return board->GameField::state == GS_WAIT; }, 2000), 0);
-    board->score = 750;
+    ASSERT_GE(stepUntil([&] { return board->field.state == GS_WAIT; }, 2000), 0);
+    board->field.score = 750;
     board->winByBar();
     ASSERT_GE(stepUntil([&] { return dynamic_cast<LevelUpPage*>(root->SelectedChild()) != nullptr; }, 2000), 0);
     EXPECT_EQ(board->level, 1);
@@ -177,24 +177,24 @@ TEST_F(ShippedPages, WonAndLostLevelsOnTheRealBoard) {
     root->KeyDown(13, 0);
     root->KeyUp(13, 0);
     EXPECT_EQ(root->SelectedChild(), board);
-    EXPECT_EQ(board->levelStartScore, 750);
-    EXPECT_EQ(board->GameField::state, GS_INTRO);
+    EXPECT_EQ(board->field.levelStartScore, 750);
+    EXPECT_EQ(board->field.state, GS_INTRO);
 
     // Lost once the new level has settled (a wave ending would reset the state).
     auto settled = [&] {
-        return board->GameField::state == GS_WAIT && !board->dropWave && !board->fallWave && !board->animating;
+        return board->field.state == GS_WAIT && !board->dropWave && !board->field.fallWave && !board->animating;
     };
     ASSERT_GE(stepUntil(settled, 2000), 0);
     board->loseGame();
     ASSERT_GE(stepUntil([&] { return dynamic_cast<GameOverPage*>(root->SelectedChild()) != nullptr; }, 500), 0)
-        << wndClassName(root->SelectedChild()) << " state " << board->GameField::state << " active " << board->active;
+        << wndClassName(root->SelectedChild()) << " state " << board->field.state << " active " << board->field.active;
     ASSERT_GE(stepUntil([&] { return board->shakeOn; }, 200), 0);
     root->KeyDown(13, 0);
     root->KeyUp(13, 0);
     EXPECT_STREQ(hiscoreName(0, 0), "Robin");
-    EXPECT_EQ(hiscoreScore(0, 0), board->score);
+    EXPECT_EQ(hiscoreScore(0, 0), board->field.score);
     EXPECT_EQ(profTable.records[0].levels[0][0], 0);
     EXPECT_EQ(profTable.records[0].started, 0);
-    EXPECT_FALSE(board->active);
+    EXPECT_FALSE(board->field.active);
     EXPECT_STREQ(wndClassName(root->SelectedChild()), "MainMenu");
 }

@@ -58,11 +58,11 @@ protected:
     // A won level as the board leaves it: level, mode, scheme, score.
     void won(int level, int mode, int scheme, int score) {
         board->level = level;
-        board->mode = mode;
-        board->scheme = scheme;
-        board->score = score;
-        board->levelStartScore = score / 2;
-        levelParamsFill(board->params, level);
+        board->field.mode = mode;
+        board->field.scheme = scheme;
+        board->field.score = score;
+        board->field.levelStartScore = score / 2;
+        levelParamsFill(board->field.params, level);
     }
 };
 }  // namespace
@@ -85,7 +85,7 @@ TEST_F(Levels, LevelCompleteZoomsPausesThenHandsOverToLevelUp) {
     auto* up = dynamic_cast<LevelUpPage*>(top());
     ASSERT_NE(up, nullptr);
     EXPECT_EQ(root->ChildCount(), 2);  // board and level up
-    EXPECT_EQ(board->levelStartScore, 1500);
+    EXPECT_EQ(board->field.levelStartScore, 1500);
     EXPECT_EQ(board->level, 3);
 
     // The progress of the new level is stored with a history item, and saved.
@@ -128,9 +128,9 @@ TEST(LevelTime, MinutesAndSecondsOfTheElapsedTime) {
 }
 
 TEST_F(Levels, LevelUpAnnouncesWhatIsNewInTheNextLevel) {
-    for (int k = 0; k < 8; ++k) board->kindImage[k] = grGetSprite("data/kind.tga");
+    for (int k = 0; k < 8; ++k) board->art.kind[k] = grGetSprite("data/kind.tga");
     for (int k = 0; k < BONUS_KINDS; ++k) {
-        board->bonusImage[k] = grGetSprite("data/bonus.tga");
+        board->art.bonus[k] = grGetSprite("data/bonus.tga");
         std::snprintf(board->bonusLines[k * 2], 45, "first %d", k);
         std::snprintf(board->bonusLines[k * 2 + 1], 45, "second %d", k);
     }
@@ -149,9 +149,9 @@ TEST_F(Levels, LevelUpAnnouncesWhatIsNewInTheNextLevel) {
         {6, 0, 0, 5, 5, 5, 5, PLAIN, "data/ini/levelupl.ini"},
     };
     for (const Case& c : cases) {
-        board->level = c.level, board->mode = c.mode, board->scheme = c.scheme;
-        board->params.kinds = c.kinds, board->params.nextKinds = c.nextKinds;
-        board->params.maxBonus = c.maxBonus, board->params.nextMaxBonus = c.nextMaxBonus;
+        board->level = c.level, board->field.mode = c.mode, board->field.scheme = c.scheme;
+        board->field.params.kinds = c.kinds, board->field.params.nextKinds = c.nextKinds;
+        board->field.params.maxBonus = c.maxBonus, board->field.params.nextMaxBonus = c.nextMaxBonus;
         auto* page = open(new LevelUpPage(board));
         SCOPED_TRACE("level " + std::to_string(c.level) + " mode " + std::to_string(c.mode) + " scheme " +
                      std::to_string(c.scheme) + " bonus " + std::to_string(c.nextMaxBonus));
@@ -175,10 +175,10 @@ TEST_F(Levels, LevelUpAnnouncesWhatIsNewInTheNextLevel) {
         EXPECT_EQ(page->FindChild("grislo") != nullptr, extra);
         EXPECT_EQ(page->FindChild("grislo1") != nullptr, !extra);
         if (extra) {
-            EXPECT_EQ(page->FindChild("balls")->images[0], board->kindImage[c.nextKinds - 1]);
+            EXPECT_EQ(page->FindChild("balls")->images[0], board->art.kind[c.nextKinds - 1]);
         }
         if (c.expect == BONUS) {
-            EXPECT_EQ(page->bonus->images[0], board->bonusImage[c.nextMaxBonus]);
+            EXPECT_EQ(page->bonus->images[0], board->art.bonus[c.nextMaxBonus]);
             EXPECT_EQ(text(page->intervu1), "first " + std::to_string(c.nextMaxBonus));
             EXPECT_EQ(text(page->intervu2), "second " + std::to_string(c.nextMaxBonus));
         } else {
@@ -187,8 +187,8 @@ TEST_F(Levels, LevelUpAnnouncesWhatIsNewInTheNextLevel) {
         root->RemoveChild(page);
     }
     // Every borrowed picture was given back with its page.
-    EXPECT_EQ(grSpriteRefCount(board->kindImage[0]), 8);
-    EXPECT_EQ(grSpriteRefCount(board->bonusImage[0]), BONUS_KINDS);
+    EXPECT_EQ(grSpriteRefCount(board->art.kind[0]), 8);
+    EXPECT_EQ(grSpriteRefCount(board->art.bonus[0]), BONUS_KINDS);
 }
 
 TEST_F(Levels, NextStartsTheLevelAndABonusLevelGetsItsIntro) {
@@ -198,9 +198,9 @@ TEST_F(Levels, NextStartsTheLevelAndABonusLevelGetsItsIntro) {
     EXPECT_EQ(board->level, 4);
     key(27);  // Escape is "next"
     EXPECT_EQ(board->elapsed, 0);
-    EXPECT_TRUE(board->bonusLevel);
-    EXPECT_TRUE(board->active);
-    EXPECT_EQ(board->GameField::state, GS_INTRO);
+    EXPECT_TRUE(board->field.bonusLevel);
+    EXPECT_TRUE(board->field.active);
+    EXPECT_EQ(board->field.state, GS_INTRO);
     auto* intro = dynamic_cast<BonusIntroPage*>(top());
     ASSERT_NE(intro, nullptr);
     EXPECT_NE(intro, (ieWnd*)up);
@@ -220,7 +220,7 @@ TEST_F(Levels, NextOnAnOrdinaryLevelOpensNoIntro) {
     won(5, 1, 0, 800);
     open(new LevelUpPage(board));
     key(13);
-    EXPECT_FALSE(board->bonusLevel);
+    EXPECT_FALSE(board->field.bonusLevel);
     EXPECT_EQ(board->level, 6);
     EXPECT_EQ(top(), board);
 }
@@ -230,7 +230,7 @@ TEST_F(Levels, GameOverWaitsForItsZoomThenRecordsTheScoreAndClearsTheProgress) {
     Profile& p = profTable.records[0];
     p.levels[1][2] = 7, p.scores[1][2] = 2000, p.started = 23;
     std::strcpy(p.data[1][2], "1000||2000||");
-    board->active = true;
+    board->field.active = true;
     board->openScreen(gameScreens().gameOver);
     auto* page = dynamic_cast<GameOverPage*>(top());
     ASSERT_NE(page, nullptr);
@@ -261,7 +261,7 @@ TEST_F(Levels, GameOverWaitsForItsZoomThenRecordsTheScoreAndClearsTheProgress) {
     key(13);
     EXPECT_EQ(hiscoreScore(5, 0), 4321);
     EXPECT_STREQ(hiscoreName(5, 0), "P0");
-    EXPECT_FALSE(board->active);
+    EXPECT_FALSE(board->field.active);
     EXPECT_EQ(p.levels[1][2], 0);
     EXPECT_EQ(p.scores[1][2], 0);
     EXPECT_EQ(p.started, 0);

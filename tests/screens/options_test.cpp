@@ -68,8 +68,8 @@ TEST_F(Options, OpensWithThePlayersSettingsAndHidesTheHero) {
     EXPECT_EQ(page->SelectedChild(), control("back"));
     EXPECT_EQ(heroGet().visible, 0);
     // The preview is the board's leaf images of the set shown.
-    ASSERT_NE(board->kindImage[0], nullptr);
-    EXPECT_STREQ(board->kindImage[0]->fileName, "data/leaf/leaf2/0.tga");
+    ASSERT_NE(board->art.kind[0], nullptr);
+    EXPECT_STREQ(board->art.kind[0]->fileName, "data/leaf/leaf2/0.tga");
     // Orientation and mode controls come from the factory by type.
     EXPECT_NE(dynamic_cast<ieSwitchSelect*>(control("orient")), nullptr);
 }
@@ -114,8 +114,8 @@ TEST_F(Options, LeafSetChangesTheBoardAndThePreview) {
     root->KeyUp(39, 0);
     EXPECT_EQ(page->leafSet, 3);
     EXPECT_EQ(board->leafSet, 3);
-    ASSERT_NE(board->kindImage[7], nullptr);
-    EXPECT_STREQ(board->kindImage[7]->fileName, "data/leaf/leaf3/7.tga");
+    ASSERT_NE(board->art.kind[7], nullptr);
+    EXPECT_STREQ(board->art.kind[7]->fileName, "data/leaf/leaf3/7.tga");
     EXPECT_EQ(profTable.records[1].balls, 2);  // stored only on the way out
 }
 
