@@ -355,14 +355,41 @@ int fileUnpack(const void* packed, int n, void** data, const char* what) {
         errPrint("%sbad uncompressed size '%.8s'\n", who.c_str(), (const char*)src + 8);
         return 0;
     }
-    // 256 bytes of slack beyond the stated size, as readers of these blocks expect.
-    uint8_t* out = (uint8_t*)memAlloc((size_t)u + 256);
+    // The block grows as the stream fills it, up to the stated size: a
+    // damaged block stating megabytes gave up after a few bytes of output but
+    // had its whole stated size allocated (and, under the sanitizers, its
+    // shadow written twice) first. 256 bytes of slack beyond the content, as
+    // readers of these blocks expect.
+    const size_t first = 64 << 10;
+    size_t cap = (size_t)u < first ? (size_t)u : first;
+    uint8_t* out = (uint8_t*)memAlloc(cap + 256);
     if (!out) return 0;
-    uLongf outLen = (uLongf)u;
-    int rc = uncompress(out, &outLen, src + 16, (uLong)(n - 16));
-    if (rc != Z_OK || outLen != (uLongf)u || u == 0) {
+    z_stream z = {};
+    z.next_in = (Bytef*)(src + 16);
+    z.avail_in = (uInt)(n - 16);
+    z.next_out = out;
+    z.avail_out = (uInt)cap;
+    int rc = inflateInit(&z);
+    while (rc == Z_OK) {
+        rc = inflate(&z, Z_NO_FLUSH);
+        if (rc == Z_BUF_ERROR && z.avail_out == 0 && cap < (size_t)u) {
+            size_t more = cap * 2 < (size_t)u ? cap * 2 : (size_t)u;
+            uint8_t* bigger = (uint8_t*)memAlloc(more + 256);
+            if (!bigger) break;
+            std::memcpy(bigger, out, cap);
+            memFree(out);
+            out = bigger;
+            z.next_out = out + cap;
+            z.avail_out = (uInt)(more - cap);
+            cap = more;
+            rc = Z_OK;
+        }
+    }
+    unsigned long got = z.total_out;
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END || got != (unsigned long)u || u == 0) {
         // Never hand out a block whose content was not fully produced.
-        if (u) errPrint("%sstream does not inflate to %lld bytes (zlib %d, got %lu)\n", who.c_str(), u, rc, (unsigned long)outLen);
+        if (u) errPrint("%sstream does not inflate to %lld bytes (zlib %d, got %lu)\n", who.c_str(), u, rc, got);
         memFree(out);
         return 0;
     }

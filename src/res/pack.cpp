@@ -7,6 +7,7 @@
 #include "host/host.h"
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 struct PackFile {
@@ -88,7 +89,10 @@ int fileOpenPack(const char* path) {
     std::memset(&pk, 0, sizeof pk);
     std::strcpy(pk.name, path);
     pk.file = fileOpen(path, 1);
-    long len = pk.file ? fileSize(pk.file) : 0;
+    // The size from the descriptor: fileSize seeks there and back, four
+    // system calls where this is one.
+    struct stat st;
+    long len = pk.file && fstat(fileno(pk.file), &st) == 0 ? (long)st.st_size : 0;
     if (!pk.file || len == 0) {
         // Every picture, font and text of the pack would now fail on its own;
         // one line and one box say why instead. (A folder or FIFO in its
@@ -202,8 +206,7 @@ int filePackLoad(const char* name, void** data, int* found) {
     } else {
         uint8_t* buf = (uint8_t*)memAlloc(e.length);
         if (!buf) return 0;
-        if (std::fseek(e.file, (long)e.offset, SEEK_SET) != 0 ||
-            std::fread(buf, 1, e.length, e.file) != e.length) {
+        if (packRead(e.file, e.offset, buf, e.length) != e.length) {
             errPrint("fileLoad(): cannot read %s from %s\n", e.name, packOf(e));
             memFree(buf);
             *found = 1;
