@@ -5,6 +5,7 @@
 #include "res/ini.h"
 #include "res/prof.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
@@ -52,32 +53,53 @@ std::set<int> playerSectionsIn(size_t size) {
     }
     return found;
 }
+
+// Lines that begin with '[' (after blanks): at least as many as the sections
+// the store finds (which skips byte-order marks at the start), so at least
+// as many as the players a load can make.
+size_t headerLines(const uint8_t* data, size_t size) {
+    size_t n = 0, i = 0;
+    while (size - i >= 3 && std::memcmp(data + i, "\xEF\xBB\xBF", 3) == 0) i += 3;
+    bool lineStart = true;
+    for (; i < size; ++i) {
+        uint8_t c = data[i];
+        if (c == '\r' || c == '\n') lineStart = true;
+        else if (c != ' ' && c != '\t') {
+            n += lineStart && c == '[';
+            lineStart = false;
+        }
+    }
+    return n;
+}
 }  // namespace
 
-// What one input may cost. Reading a table scans the file about once per
-// player, and a save and load of n players about n times a file that grows
-// with n; both are linear in what they do, so a few players show every fault
-// that many would. Inputs above these are left out rather than run slowly:
-// the count clamp (num_user beyond the table) stays reachable with small files.
+// What one input may cost. A load reads each player from the section the file
+// holds for it (never one it only states: a count beyond them marks the file
+// damaged), finding each section by a scan of the file, so its cost grows
+// with the players the file holds times its length; a save and load of n
+// players is about n times a file that grows with n. Both are linear in what
+// they do, so a few players show every fault that many would. Inputs above
+// these are left out rather than run slowly: the count clamp (num_user beyond
+// the table) stays reachable, since the stated count costs nothing.
 enum { LOAD_BUDGET = 1 << 16, ROUND_TRIP_PLAYERS = 4 };
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::root();
     fuzz::freshLog();
     static auto a = std::make_unique<ProfileTable>(), b = std::make_unique<ProfileTable>();
+    size_t players = std::min(headerLines(data, size), (size_t)PROF_MAX);
+    if (players * (size + 64) > LOAD_BUDGET) return -1;  // not kept in the corpus
     fuzz::put("profiles.ini", data, size);
     iniFree();
-    int stated = iniGetInt("profiles.ini", "main", "num_user");
-    int players = stated < 0 ? 0 : stated > PROF_MAX ? PROF_MAX : stated;
-    if ((size_t)players * (size + 64) > LOAD_BUDGET) {
-        iniFree();
-        return -1;  // not kept in the corpus
-    }
-    std::set<int> sections = playerSectionsIn(size);
-    const char* said = iniGetString("profiles.ini", "main", "num_user");
-    bool numberSaid = *said && std::strspn(said, "0123456789") == std::strlen(said);
     profLoad(a.get());
     checkTable(*a);
+    // What the file says, read through the store after the load (which left
+    // the file's text in it; the section list is read afresh).
+    int stated = iniGetInt("profiles.ini", "main", "num_user");
+    int wanted = stated < 0 ? 0 : stated > PROF_MAX ? PROF_MAX : stated;
+    const char* said = iniGetString("profiles.ini", "main", "num_user");
+    bool numberSaid = *said && std::strspn(said, "0123456789") == std::strlen(said);
+    std::set<int> sections = playerSectionsIn(size);
     // Never a player the file does not hold. A sound file (clean text, a
     // number in num_user and a section for each player it states) loads
     // exactly those players; a damaged one loads what it holds, whatever
@@ -85,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(a->count <= (int)sections.size());
     bool sound = !iniCheckText((const char*)data, (int)size) && numberSaid && stated <= PROF_MAX &&
                  (int)std::distance(sections.begin(), sections.lower_bound(stated)) == stated;
-    if (sound) FUZZ_CHECK(a->count == players);
+    if (sound) FUZZ_CHECK(a->count == wanted);
     if (a->count <= ROUND_TRIP_PLAYERS) {
         profSave(a.get());
         iniFree();

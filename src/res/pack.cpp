@@ -7,7 +7,6 @@
 #include "host/host.h"
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 struct PackFile {
@@ -89,10 +88,7 @@ int fileOpenPack(const char* path) {
     std::memset(&pk, 0, sizeof pk);
     std::strcpy(pk.name, path);
     pk.file = fileOpen(path, 1);
-    // The size from the descriptor: fileSize seeks there and back, four
-    // system calls where this is one.
-    struct stat st;
-    long len = pk.file && fstat(fileno(pk.file), &st) == 0 ? (long)st.st_size : 0;
+    long len = pk.file ? fileSize(pk.file) : 0;
     if (!pk.file || len == 0) {
         // Every picture, font and text of the pack would now fail on its own;
         // one line and one box say why instead. (A folder or FIFO in its
