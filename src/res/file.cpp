@@ -19,12 +19,13 @@ int filePackLoad(const char* name, void** data, int* found);  // pack.cpp
 
 static char pathBuf[FILE_PATH_LEN];
 
-static std::string programDir() {
-    const char* prog = hostProgramPath();
-    const char* slash = nullptr;
-    for (const char* p = prog; *p; ++p)
-        if (*p == '/' || *p == '\\') slash = p;
-    return slash ? std::string(prog, (size_t)(slash - prog)) : std::string();
+// The length of the program's folder in its path: what comes before the last
+// slash (0 when there is none).
+static size_t programDirLength(const char* prog) {
+    size_t n = 0;
+    for (size_t i = 0; prog[i]; ++i)
+        if (prog[i] == '/' || prog[i] == '\\') n = i;
+    return n;
 }
 
 int fileDirWritable(const char* dir) {
@@ -60,16 +61,28 @@ int fileWriteDirMoved() {
 }
 
 const char* fileWriteDir() {
-    // Decided once per program folder and environment: the probe writes a file.
-    static std::string key, dir;
-    std::string prog = programDir();
+    // Decided once per program folder and environment: the probe writes a
+    // file. Every path of a written file asks, so telling that nothing changed
+    // allocates nothing and costs one stat, of the marker.
+    static std::string prog, marker, xdgSeen, homeSeen, dir;
+    static bool decided, installedSeen;
+    const char* path = hostProgramPath();
+    size_t n = programDirLength(path);
+    bool sameProg = decided && prog.size() == n && std::memcmp(prog.data(), path, n) == 0;
+    if (!sameProg) {
+        prog.assign(path, n);
+        marker = prog + "/installed";
+    }
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     struct stat st;
-    bool installed = stat((prog + "/installed").c_str(), &st) == 0;
-    std::string k = prog + '\n' + (xdg ? xdg : "") + '\n' + (home ? home : "") + (installed ? "\ni" : "");
-    if (k == key) return dir.c_str();
-    key = k;
+    bool installed = stat(marker.c_str(), &st) == 0;
+    if (sameProg && installed == installedSeen && xdgSeen == (xdg ? xdg : "") && homeSeen == (home ? home : ""))
+        return dir.c_str();
+    decided = true;
+    installedSeen = installed;
+    xdgSeen = xdg ? xdg : "";
+    homeSeen = home ? home : "";
     dir = prog;
     writeDirMoved = false;
     // A folder that does not exist holds no game either: nothing moves elsewhere.
@@ -88,13 +101,13 @@ const char* fileWriteDir() {
 const char* filePath(const char* name) {
     size_t nameLen = name ? std::strlen(name) : 0;
     bool written = name && !std::strchr(name, '/') && !std::strchr(name, '\\');
-    std::string dir = written ? std::string(fileWriteDir()) : programDir();
-    size_t dirLen = dir.size();
+    const char* dir = written ? fileWriteDir() : hostProgramPath();
+    size_t dirLen = written ? std::strlen(dir) : programDirLength(dir);
     if (dirLen + 1 + nameLen > FILE_PATH_LEN - 1) {
         pathBuf[0] = 0;  // too long: opens nothing rather than a cut-off name
         return pathBuf;
     }
-    std::memcpy(pathBuf, dir.data(), dirLen);
+    std::memcpy(pathBuf, dir, dirLen);
     pathBuf[dirLen] = '/';
     std::memcpy(pathBuf + dirLen + 1, name ? name : "", nameLen);
     pathBuf[dirLen + 1 + nameLen] = 0;
