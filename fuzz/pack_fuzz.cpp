@@ -13,9 +13,10 @@
 namespace {
 // What one input may cost. Each load is a table search and, for a name the
 // table does not hold, a look on the disk; a pack of a few KB can name
-// hundreds of entries, and loading them all made it the dearest input. The first names of each pack reach every path of the loader
-// (shared, inflated, refused, from the disk) and the rest are still entered
-// in the table and removed at its close, so the table's limits stay in reach.
+// hundreds of entries. The first names of each pack reach every path of the
+// loader (shared, inflated, refused, from the disk), and the rest are still
+// entered in the table and removed at its close, so the table's limits stay
+// in reach.
 enum { NAMES_LOADED_PER_PACK = 16 };
 
 // Writes a pack file only when its bytes differ from what the last input put

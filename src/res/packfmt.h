@@ -21,8 +21,9 @@ struct packDirEntry {
 };
 
 // Reads up to n bytes at offset of an open pack file into buf without moving
-// the stream (one pread on its descriptor); returns the count read, fewer
-// where the file ends.
+// the stream (one pread on its descriptor; a stream without one, such as
+// fmemopen's, is sought and read); returns the count read, fewer where the
+// file ends.
 size_t packRead(FILE* f, uint64_t offset, void* buf, size_t n);
 
 // Walks the directory of an open pack file of the given length. Calls visit for
