@@ -19,12 +19,13 @@ int filePackLoad(const char* name, void** data, int* found);  // pack.cpp
 
 static char pathBuf[FILE_PATH_LEN];
 
-static std::string programDir() {
-    const char* prog = hostProgramPath();
-    const char* slash = nullptr;
-    for (const char* p = prog; *p; ++p)
-        if (*p == '/' || *p == '\\') slash = p;
-    return slash ? std::string(prog, (size_t)(slash - prog)) : std::string();
+// The length of the program's folder in its path: what comes before the last
+// slash (0 when there is none).
+static size_t programDirLength(const char* prog) {
+    size_t n = 0;
+    for (size_t i = 0; prog[i]; ++i)
+        if (prog[i] == '/' || prog[i] == '\\') n = i;
+    return n;
 }
 
 int fileDirWritable(const char* dir) {
@@ -60,16 +61,28 @@ int fileWriteDirMoved() {
 }
 
 const char* fileWriteDir() {
-    // Decided once per program folder and environment: the probe writes a file.
-    static std::string key, dir;
-    std::string prog = programDir();
+    // Decided once per program folder and environment: the probe writes a
+    // file. Every path of a written file asks, so telling that nothing changed
+    // allocates nothing and costs one stat, of the marker.
+    static std::string prog, marker, xdgSeen, homeSeen, dir;
+    static bool decided, installedSeen;
+    const char* path = hostProgramPath();
+    size_t n = programDirLength(path);
+    bool sameProg = decided && prog.size() == n && std::memcmp(prog.data(), path, n) == 0;
+    if (!sameProg) {
+        prog.assign(path, n);
+        marker = prog + "/installed";
+    }
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     struct stat st;
-    bool installed = stat((prog + "/installed").c_str(), &st) == 0;
-    std::string k = prog + '\n' + (xdg ? xdg : "") + '\n' + (home ? home : "") + (installed ? "\ni" : "");
-    if (k == key) return dir.c_str();
-    key = k;
+    bool installed = stat(marker.c_str(), &st) == 0;
+    if (sameProg && installed == installedSeen && xdgSeen == (xdg ? xdg : "") && homeSeen == (home ? home : ""))
+        return dir.c_str();
+    decided = true;
+    installedSeen = installed;
+    xdgSeen = xdg ? xdg : "";
+    homeSeen = home ? home : "";
     dir = prog;
     writeDirMoved = false;
     // A folder that does not exist holds no game either: nothing moves elsewhere.
@@ -88,13 +101,13 @@ const char* fileWriteDir() {
 const char* filePath(const char* name) {
     size_t nameLen = name ? std::strlen(name) : 0;
     bool written = name && !std::strchr(name, '/') && !std::strchr(name, '\\');
-    std::string dir = written ? std::string(fileWriteDir()) : programDir();
-    size_t dirLen = dir.size();
+    const char* dir = written ? fileWriteDir() : hostProgramPath();
+    size_t dirLen = written ? std::strlen(dir) : programDirLength(dir);
     if (dirLen + 1 + nameLen > FILE_PATH_LEN - 1) {
         pathBuf[0] = 0;  // too long: opens nothing rather than a cut-off name
         return pathBuf;
     }
-    std::memcpy(pathBuf, dir.data(), dirLen);
+    std::memcpy(pathBuf, dir, dirLen);
     pathBuf[dirLen] = '/';
     std::memcpy(pathBuf + dirLen + 1, name ? name : "", nameLen);
     pathBuf[dirLen + 1 + nameLen] = 0;
@@ -144,8 +157,9 @@ int fileOpenRegular(const char* path, int flags, int* problem, char* why, int wh
         close(fd);
         return -1;
     }
-    int fl = fcntl(fd, F_GETFL);
-    if (fl != -1) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    // The status flags are the caller's (F_SETFL takes only those it can
+    // change from them): no F_GETFL round trip, a system call per file read.
+    fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     *problem = FILE_FOUND;
     return fd;
 }
@@ -194,6 +208,12 @@ void fileSeek(FILE* f, long offset) {
 
 long fileSize(FILE* f) {
     if (!f) return 0;
+    // The descriptor's size once buffered writes are out: one system call
+    // for a file just opened, where the seeks to the end and back below take
+    // three or four (7 % of the time of the fuzz target that loads and saves
+    // profiles.ini, before).
+    struct stat st;
+    if (std::fflush(f) == 0 && fileno(f) >= 0 && fstat(fileno(f), &st) == 0) return (long)st.st_size;
     long at = std::ftell(f);
     std::fseek(f, 0, SEEK_END);
     long n = std::ftell(f);
@@ -355,14 +375,41 @@ int fileUnpack(const void* packed, int n, void** data, const char* what) {
         errPrint("%sbad uncompressed size '%.8s'\n", who.c_str(), (const char*)src + 8);
         return 0;
     }
-    // 256 bytes of slack beyond the stated size, as readers of these blocks expect.
-    uint8_t* out = (uint8_t*)memAlloc((size_t)u + 256);
+    // The block grows as the stream fills it, up to the stated size: a
+    // damaged block stating megabytes gave up after a few bytes of output but
+    // had its whole stated size allocated (and, under the sanitizers, its
+    // shadow written twice) first. 256 bytes of slack beyond the content, as
+    // readers of these blocks expect.
+    const size_t first = 64 << 10;
+    size_t cap = (size_t)u < first ? (size_t)u : first;
+    uint8_t* out = (uint8_t*)memAlloc(cap + 256);
     if (!out) return 0;
-    uLongf outLen = (uLongf)u;
-    int rc = uncompress(out, &outLen, src + 16, (uLong)(n - 16));
-    if (rc != Z_OK || outLen != (uLongf)u || u == 0) {
+    z_stream z = {};
+    z.next_in = (Bytef*)(src + 16);
+    z.avail_in = (uInt)(n - 16);
+    z.next_out = out;
+    z.avail_out = (uInt)cap;
+    int rc = inflateInit(&z);
+    while (rc == Z_OK) {
+        rc = inflate(&z, Z_NO_FLUSH);
+        if (rc == Z_BUF_ERROR && z.avail_out == 0 && cap < (size_t)u) {
+            size_t more = cap * 2 < (size_t)u ? cap * 2 : (size_t)u;
+            uint8_t* bigger = (uint8_t*)memAlloc(more + 256);
+            if (!bigger) break;
+            std::memcpy(bigger, out, cap);
+            memFree(out);
+            out = bigger;
+            z.next_out = out + cap;
+            z.avail_out = (uInt)(more - cap);
+            cap = more;
+            rc = Z_OK;
+        }
+    }
+    unsigned long got = z.total_out;
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END || got != (unsigned long)u || u == 0) {
         // Never hand out a block whose content was not fully produced.
-        if (u) errPrint("%sstream does not inflate to %lld bytes (zlib %d, got %lu)\n", who.c_str(), u, rc, (unsigned long)outLen);
+        if (u) errPrint("%sstream does not inflate to %lld bytes (zlib %d, got %lu)\n", who.c_str(), u, rc, got);
         memFree(out);
         return 0;
     }

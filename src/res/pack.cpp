@@ -202,8 +202,7 @@ int filePackLoad(const char* name, void** data, int* found) {
     } else {
         uint8_t* buf = (uint8_t*)memAlloc(e.length);
         if (!buf) return 0;
-        if (std::fseek(e.file, (long)e.offset, SEEK_SET) != 0 ||
-            std::fread(buf, 1, e.length, e.file) != e.length) {
+        if (packRead(e.file, e.offset, buf, e.length) != e.length) {
             errPrint("fileLoad(): cannot read %s from %s\n", e.name, packOf(e));
             memFree(buf);
             *found = 1;

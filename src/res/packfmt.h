@@ -20,6 +20,12 @@ struct packDirEntry {
     uint32_t length = 0;
 };
 
+// Reads up to n bytes at offset of an open pack file into buf without moving
+// the stream (one pread on its descriptor; a stream without one, such as
+// fmemopen's, is sought and read); returns the count read, fewer where the
+// file ends.
+size_t packRead(FILE* f, uint64_t offset, void* buf, size_t n);
+
 // Walks the directory of an open pack file of the given length. Calls visit for
 // every complete entry, in file order. Damage (a truncated entry, a name that
 // runs to the end of the file) stops the walk; the reason goes to *problem.

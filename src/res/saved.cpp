@@ -168,7 +168,8 @@ int savedRead(const char* name, const char* holds, std::string* bytes) {
 
 int savedDamaged(const char* name, const std::string& bytes, const char* why) {
     int i = indexOf(name);
-    if (fateOf(i, name) != FATE_NONE) return fateOf(i, name) == FATE_KEPT;
+    Fate f = fateOf(i, name);
+    if (f != FATE_NONE) return f == FATE_KEPT;
     std::string path = filePath(name);
     std::string err;
     std::string copy = keepCopy(path, bytes, &err);
@@ -186,7 +187,12 @@ int savedDamaged(const char* name, const std::string& bytes, const char* why) {
     return 1;
 }
 
-int savedHeld(const char* name) { return fateOf(indexOf(name), name) == FATE_HELD; }
+int savedHeld(const char* name) {
+    // Asked before every read and save of every file: the path, a system call
+    // to find the folder, is worked out only when something is held.
+    int i = indexOf(name);
+    return i >= 0 && fates[i] == FATE_HELD && fateOf(i, name) == FATE_HELD;
+}
 
 void savedShowNotices() {
     if (pendingBox.empty()) return;

@@ -134,6 +134,40 @@ TEST_F(Pack, TableLimitsRefuseWhatDoesNotFit) {
     EXPECT_NE(log().find("entry name too long"), std::string::npos);
 }
 
+TEST_F(Pack, EveryEntryOfALargePackReadsBack) {
+    // Entries of many lengths put their headers at every place of the
+    // directory reader's window, some across its end; long names do the same
+    // to the names.
+    std::vector<packItem> items, longNames;
+    for (int i = 0; i < 300; ++i) {
+        std::string d((size_t)(1 + i * 131 % 3001), (char)('a' + i % 26));
+        d[0] = (char)i;
+        items.push_back({"e" + std::to_string(i), bytes(d)});
+        longNames.push_back({std::string((size_t)(890 + i % 124), (char)('a' + i % 26)) + std::to_string(i), bytes(d)});
+    }
+    for (int format : {1, 2}) {
+        put("a.pk", packBuild(items, format));
+        ASSERT_EQ(fileOpenPack("a.pk"), 1);
+        for (const packItem& it : items)
+            ASSERT_EQ(load(it.name.c_str()), asText(it.data.data(), (int)it.data.size())) << it.name << " format " << format;
+        reset();
+
+        std::vector<uint8_t> pk = packBuild(longNames, format);
+        put("b.pk", pk);
+        FILE* f = std::fopen(path("b.pk").c_str(), "rb");
+        std::vector<std::string> names;
+        std::string problem;
+        packWalk(f, (uint32_t)pk.size(), [&](const packDirEntry& e) {
+            names.push_back(e.name);
+            EXPECT_EQ(std::memcmp(pk.data() + e.offset, longNames[names.size() - 1].data.data(), e.length), 0) << e.name;
+        }, &problem);
+        std::fclose(f);
+        EXPECT_EQ(problem, "");
+        ASSERT_EQ(names.size(), longNames.size()) << "format " << format;
+        for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], longNames[i].name);
+    }
+}
+
 TEST_F(Pack, UsesAreCappedAt255) {
     put("a.pk", packBuild({{"u", bytes("u")}}, 2));
     ASSERT_EQ(fileOpenPack("a.pk"), 1);
@@ -241,6 +275,21 @@ TEST_F(Pack, CompressedBlocksAreRefusedUnlessWhole) {
         out = (char*)1;
         EXPECT_EQ(fileUnpack(c.block.data(), (int)c.block.size(), &out), 0) << c.what;
         EXPECT_EQ(out, nullptr) << c.what;
+    }
+    // Blocks larger than the first piece of the output grow to their size,
+    // and are refused as above when the stream gives more or less.
+    std::string big(300000, 0);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = (char)(i * 7 + i / 1000);
+    std::vector<uint8_t> large = packZ(big.data(), big.size());
+    ASSERT_EQ(fileUnpack(large.data(), (int)large.size(), &out), 300000);
+    EXPECT_EQ(std::string(out, 300000), big);
+    fileFree(out);
+    for (const char* size8 : {"  300001", "  299999", "  100000"}) {
+        std::vector<uint8_t> v = large;
+        std::memcpy(v.data() + 8, size8, 8);
+        out = (char*)1;
+        EXPECT_EQ(fileUnpack(v.data(), (int)v.size(), &out), 0) << size8;
+        EXPECT_EQ(out, nullptr) << size8;
     }
     // Blanks, a sign and trailing text around the size are fine.
     std::vector<uint8_t> signedSize = withSize(" +5000xy");
