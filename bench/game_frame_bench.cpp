@@ -88,12 +88,12 @@ void arm(GameWnd* b) {
         if (e.active) continue;
         int cx = (i / 3) % 8, cy = (i / 3) / 2 % 8, kind = i % 8;
         grSprite* debris[3] = {b->explImage[kind][0], b->explImage[kind][1], b->explImage[kind][2]};
-        e.start(b->rng, cx, cy, b->starImage, debris);
+        e.start(b->field.rng, cx, cy, b->starImage, debris);
     }
     for (int i = 0; i < POPUP_COUNT; ++i)
         if (!b->popups.entries[i].shown) b->popups.add(20 + 25 * (i % 8), 30 + 20 * i, 100 * (i + 1));
     for (int i = 0; i < 4; ++i)
-        if (Leaf* u = b->fireUnder[i]) u->heat = 150;
+        if (Leaf* u = b->field.fireUnder[i]) u->heat = 150;
     Hero& h = heroGet();
     if (h.bubbleHidden || h.phase == 1) heroEvent(14, 30);
     h.bubbleTimer = 0;
@@ -110,40 +110,38 @@ GameWnd* busyLevel(int scheme) {
     ieRootWnd* root = appRootWnd();
     b->leafSet = 1;
     b->loadKindImages(1, false);
-    b->mode = 2;
-    b->scheme = scheme;
+    b->field.mode = 2;
+    b->field.scheme = scheme;
     b->level = 12;
-    b->levelStartScore = 0;
+    b->field.levelStartScore = 0;
     b->startLevel();
     // Drop-in, then the board at rest waiting for the player.
-    for (int n = 0; n < 2000 && b->GameField::state != GS_WAIT; ++n) root->Update(25);
+    for (int n = 0; n < 2000 && b->field.state != GS_WAIT; ++n) root->Update(25);
     for (int n = 0; n < 100; ++n) root->Update(25);
-    if (b->GameField::state != GS_WAIT) return nullptr;
+    if (b->field.state != GS_WAIT) return nullptr;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            if (!b->at(x, y)) return nullptr;
+            if (!b->field.at(x, y)) return nullptr;
 
     // Bonus overlays on a diagonal.
     for (int i = 0; i < 8; ++i) {
-        Leaf* l = b->at(i, (i * 3) % 8);
+        Leaf* l = b->field.at(i, (i * 3) % 8);
         int k = i % 5;
         l->bonus = k;
-        l->bonusImage = b->bonusImage[k];
     }
     // Fire leaves over burning leaves; the timer for new ones never comes.
-    if (b->params.fireSlots < 4) b->params.fireSlots = 4;
+    if (b->field.params.fireSlots < 4) b->field.params.fireSlots = 4;
     for (int i = 0; i < 4; ++i) {
-        Leaf* f = b->at(kFireColumns[i], 2);
-        Leaf* u = b->at(kFireColumns[i], 3);
+        Leaf* f = b->field.at(kFireColumns[i], 2);
+        Leaf* u = b->field.at(kFireColumns[i], 3);
         f->bonus = BONUS_NONE;
-        f->bonusImage = nullptr;
-        f->makeFire(b->art.fire, b->art.fireAdd);
-        b->fireLeaf[i] = f;
-        b->fireUnder[i] = u;
+        f->makeFire();
+        b->field.fireLeaf[i] = f;
+        b->field.fireUnder[i] = u;
         u->heat = 150;
-        u->setState(LEAF_BURNING);
+        u->state = LEAF_BURNING;
     }
-    b->fireCount = 4;
+    b->field.fireCount = 4;
     b->fireMark = 1 << 28;
     // Freeze with snow falling from the freeze bar.
     b->frozen = true;
@@ -152,7 +150,7 @@ GameWnd* busyLevel(int scheme) {
         b->snow.originX = b->freezeBar->x + 3;
         b->snow.originY = b->freezeBar->y + b->freezeBar->ys - 10;
     }
-    b->snow.startAll(b->rng);
+    b->snow.startAll(b->field.rng);
     // The cursor on the middle of the field.
     b->setSelection(3, 3);
     // The hero talks.
@@ -221,7 +219,7 @@ void BM_frameUpdate(benchmark::State& st) {
     }
     // Still running when they were started again: what the step just had.
     st.counters["emitters"] = n ? (double)active / (double)((n + 7) / 8) : 0;
-    st.counters["state"] = b->GameField::state;
+    st.counters["state"] = b->field.state;
 }
 BENCHMARK(BM_frameUpdate)->ArgName("scheme")->Arg(0)->Arg(1);
 
