@@ -7,7 +7,7 @@ file(GLOB _art_texts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/text/*.ini)
 add_custom_command(
   OUTPUT ${CANOPY_STAGE}/art/manifest.txt
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${CANOPY_STAGE}/art
-  COMMAND canopy-artgen ${CANOPY_STAGE}/art ${CMAKE_CURRENT_SOURCE_DIR}/text
+  COMMAND canopy-artgen ${CANOPY_STAGE}/art
   DEPENDS canopy-artgen ${_art_texts}
   COMMENT "Drawing the game's art"
   VERBATIM)

@@ -1,8 +1,9 @@
-// canopy-artgen OUT TEXT_DIR [PREVIEW_DIR]
+// canopy-artgen OUT [PREVIEW_DIR]
 // canopy-artgen --icon SIZE FILE.png
 // Draws the game's images, fonts and animation tables into OUT/data/... and
-// writes OUT/manifest.txt listing every file written, in order. TEXT_DIR is
-// content/text: the words drawn into pictures come from its files.
+// writes OUT/manifest.txt listing every file written, in order. The words
+// drawn into pictures come from the text files in CANOPY_TEXT_DIR (the source
+// tree's content/text).
 #include "art.h"
 
 #include <cstdio>
@@ -29,8 +30,8 @@ void previewSheet(const std::string& name, cairo_surface_t* s, int zoom) {
 }
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: canopy-artgen OUT TEXT_DIR [PREVIEW_DIR]\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: canopy-artgen OUT [PREVIEW_DIR]\n");
         return 2;
     }
     if (argc == 4 && std::string(argv[1]) == "--icon") {
@@ -42,8 +43,8 @@ int main(int argc, char** argv) {
         return genIcon(size, argv[3]) ? 0 : 1;
     }
     gOut.root = argv[1];
-    std::vector<ArtLanguage> langs = artLanguages(argv[2]);
-    if (argc > 3) gPreview = argv[3];
+    std::vector<ArtLanguage> langs = artLanguages(CANOPY_TEXT_DIR);
+    if (argc > 2) gPreview = argv[2];
     genFonts();
     genLeaves();
     genBonuses();
