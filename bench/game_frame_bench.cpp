@@ -14,7 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/app.h"
+#include "host/clock.h"
+#include "core/math.h"
 #include "app/startup.h"
 #include "chars/hero.h"
 #include "game/game_wnd.h"

@@ -187,6 +187,11 @@ void fillOps() {
                 [&sc] { uint16_t v = grRGB565(0xFF336699); for (int i = 0; i < W * H; i++) sc.px[i] = v; },
                 [&sc] { SDL_FillRect(sc.sdl, nullptr, grRGB565(0xFF336699)); },
                 [&sc] { pixman_fill((uint32_t*)sc.px.data(), W / 2, 16, 0, 0, W, H, grRGB565(0xFF336699)); }});
+    // A colour whose two bytes differ, which no memset can fill.
+    registerOp({"fill/solid_151e", frame, [] { grFillRect(0, 0, W, H, 0xFF10A0F0); },
+                [&sc] { uint16_t v = grRGB565(0xFF10A0F0); for (int i = 0; i < W * H; i++) sc.px[i] = v; },
+                [&sc] { SDL_FillRect(sc.sdl, nullptr, grRGB565(0xFF10A0F0)); },
+                [&sc] { pixman_fill((uint32_t*)sc.px.data(), W / 2, 16, 0, 0, W, H, grRGB565(0xFF10A0F0)); }});
     // Pause dimming: black at alpha 80. The plain loop is the written formula.
     registerOp({"fill/alpha80", frame, [] { grFillRect(0, 0, W, H, 0x50000000); },
                 [&sc] {

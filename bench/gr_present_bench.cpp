@@ -1,90 +1,107 @@
-// The turned and doubled presentation copies, beside memcpy of the surface,
-// a plain per-pixel loop, SDL2 and pixman.
-#include "gr_bench.h"
+// Presenting a frame in a real window (SDL's offscreen driver: the window's
+// own pixels, as on X without a graphics card), through grFlip as the game
+// calls it: a wholly new picture, a changed corner the size of the hero, and
+// an unchanged frame, on each kind of device screen. Beside each, a memcpy of
+// the window's pixels (the bytes a whole present writes) in the same run.
+#include <benchmark/benchmark.h>
+#include <SDL.h>
 
-using namespace grb;
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gr/gr.h"
+#include "gr/screen.h"
+#include "host/host.h"
 
 namespace {
 
-struct Target {
-    int w, h;
-    std::vector<uint16_t> px;
-    SDL_Surface* sdl;
-    SDL_Renderer* ren;
-    pixman_image_t* pix;
-    Target(int w_, int h_) : w(w_), h(h_), px((size_t)w_ * h_) {
-        sdl = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 16, w * 2, SDL_PIXELFORMAT_RGB565);
-        ren = SDL_CreateSoftwareRenderer(sdl);
-        pix = pixman_image_create_bits(PIXMAN_r5g6b5, w, h, (uint32_t*)px.data(), w * 2);
-    }
+struct Setup {
+    const char* name;
+    int screenW, screenH, flags, scale;
 };
 
-void presentOp(const char* name, int mode) {
-    Screen& sc = screen();
-    Lcg r;
-    for (auto& p : sc.px) p = (uint16_t)(r.next() * 2);
-    int tw, th;
-    grTurnSurfaceSize(mode, W, H, &tw, &th);
-    Target* t = new Target(tw, th);
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(t->ren, sc.sdl);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-    bool turned = mode != 3;
-    int dbl = mode >= 3 ? 2 : 1;
+const Setup kSetups[] = {
+    {"640x480_doubled", 640, 480, 1, 1},
+    {"640x480_doubled_window2x", 640, 480, 1, 2},
+    {"480x640_doubled_turned", 480, 640, 3, 1},
+    {"320x240_straight", 320, 240, 1, 1},
+    {"240x320_turned", 240, 320, 3, 1},
+};
 
-    // pixman: destination pixel -> source through a transform (turn, then scale).
-    pixman_image_t* view = pixman_image_create_bits(PIXMAN_r5g6b5, W, H, (uint32_t*)sc.px.data(), W * 2);
-    pixman_transform_t m;
-    pixman_fixed_t k = pixman_fixed_1 / dbl;
-    if (!turned) {
-        pixman_transform_init_scale(&m, k, k);
-    } else {
-        // Counter-clockwise turn: destination (X, Y) shows source (W-1-Y, X),
-        // with the surface seen top-down (the flip is the host's business).
-        pixman_transform_init_identity(&m);
-        m.matrix[0][0] = 0, m.matrix[0][1] = -k, m.matrix[0][2] = pixman_int_to_fixed(W);
-        m.matrix[1][0] = k, m.matrix[1][1] = 0, m.matrix[1][2] = 0;
+// Opens the window and the back buffer for one setup; false when there is no
+// video driver to open it with.
+bool open(const Setup& s) {
+    grDone();
+    hostWindowDestroy();
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEO_EGL_DRIVER", "none", 1);
+    hostOptions o;
+    o.screenW = s.screenW, o.screenH = s.screenH;
+    o.scale = s.scale;
+    hostSetOptions(o);
+    if (!hostWindowCreate("bench", "Present bench", 0, 0, s.screenW, s.screenH, true)) return false;
+    return grInit(320, 240, 16, s.flags) == 0;
+}
+
+uint16_t* backBuffer() { return (uint16_t*)grGetTarget()->pixels; }
+
+void fillPattern(uint16_t* px, uint32_t seed) {
+    for (int i = 0; i < 320 * 240; ++i) px[i] = (uint16_t)((i + seed) * 40503u >> 5);
+}
+
+enum Change { WHOLE, CORNER, STILL };
+
+void present(benchmark::State& st, const Setup& s, Change c) {
+    if (!open(s)) {
+        st.SkipWithError("no SDL video driver");
+        return;
     }
-    pixman_image_set_transform(view, &m);
-    pixman_image_set_filter(view, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    uint16_t* px = backBuffer();
+    // Two pictures that differ in every pixel, made before the clock runs; a
+    // whole new frame is one of them copied in (a memcpy of the back buffer,
+    // a few microseconds of the figure).
+    static std::vector<uint16_t> pictures[2];
+    for (int k = 0; k < 2; ++k) {
+        pictures[k].resize(320 * 240);
+        fillPattern(pictures[k].data(), k);
+    }
+    std::memcpy(px, pictures[0].data(), 320 * 240 * 2);
+    grFlip();
+    uint32_t n = 0;
+    for (auto _ : st) {
+        ++n;
+        if (c == WHOLE) {
+            std::memcpy(px, pictures[n & 1].data(), 320 * 240 * 2);
+        } else if (c == CORNER) {
+            // The hero's corner of the menu: 48 x 64 pixels near the right.
+            for (int y = 150; y < 214; ++y)
+                for (int x = 260; x < 308; ++x) px[y * 320 + x] ^= 0x0841;
+        }
+        grFlip();
+        benchmark::ClobberMemory();
+    }
+}
 
-    registerOp({std::string("present/") + name, (size_t)tw * th * 2,
-                [=, &sc] { grTurnCopy(mode, sc.px.data(), W, H, W * 2, t->px.data()); },
-                [=, &sc] {
-                    // The loops as first written: source rows, one pointer step per pixel.
-                    const uint16_t* s = sc.px.data();
-                    uint16_t* d = t->px.data();
-                    for (int y = 0; y < H; y++)
-                        for (int x = 0; x < W; x++) {
-                            uint16_t p = s[y * W + x];
-                            if (mode == 1) d[x * H + y] = p;
-                            else if (mode == 3) {
-                                uint32_t* r0 = (uint32_t*)(d + (2 * H - 1 - 2 * y) * 2 * W);
-                                uint32_t* r1 = (uint32_t*)(d + (2 * H - 2 - 2 * y) * 2 * W);
-                                r0[x] = r1[x] = p | (uint32_t)p << 16;
-                            } else {
-                                uint32_t* r0 = (uint32_t*)(d + 2 * x * 2 * H);
-                                uint32_t* r1 = (uint32_t*)(d + (2 * x + 1) * 2 * H);
-                                r0[y] = r1[y] = p | (uint32_t)p << 16;
-                            }
-                        }
-                },
-                [=, &sc] {
-                    if (!turned) {
-                        SDL_BlitScaled(sc.sdl, nullptr, t->sdl, nullptr);
-                    } else {
-                        SDL_Rect d{(tw - W * dbl) / 2, (th - H * dbl) / 2, W * dbl, H * dbl};
-                        SDL_UpdateTexture(tex, nullptr, sc.px.data(), W * 2);
-                        SDL_RenderCopyEx(t->ren, tex, nullptr, &d, -90, nullptr, SDL_FLIP_NONE);
-                        SDL_RenderFlush(t->ren);
-                    }
-                },
-                [=] { pixman_image_composite32(PIXMAN_OP_SRC, view, nullptr, t->pix, 0, 0, 0, 0, 0, 0, tw, th); }});
+void windowMemcpy(benchmark::State& st, const Setup& s) {
+    size_t bytes = (size_t)s.screenW * s.screenH * s.scale * s.scale * 4;
+    std::vector<uint8_t> a(bytes, 1), b(bytes, 2);
+    for (auto _ : st) {
+        std::memcpy(b.data(), a.data(), bytes);
+        benchmark::DoNotOptimize(b.data());
+    }
 }
 
 int registerAll() {
-    presentOp("turned", 1);
-    presentOp("doubled", 3);
-    presentOp("doubled_turned", 4);
+    for (const Setup& s : kSetups) {
+        std::string p = std::string("present/") + s.name + "/";
+        benchmark::RegisterBenchmark((p + "whole").c_str(), [&s](benchmark::State& st) { present(st, s, WHOLE); });
+        benchmark::RegisterBenchmark((p + "corner").c_str(), [&s](benchmark::State& st) { present(st, s, CORNER); });
+        benchmark::RegisterBenchmark((p + "still").c_str(), [&s](benchmark::State& st) { present(st, s, STILL); });
+        benchmark::RegisterBenchmark((p + "memcpy_window").c_str(),
+                                     [&s](benchmark::State& st) { windowMemcpy(st, s); });
+    }
     return 0;
 }
 const int registered = registerAll();

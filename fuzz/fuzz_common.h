@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/mem.h"
+#include "core/log.h"
 #include "gr/sprite.h"
 #include "host/host.h"
 #include "res/file.h"
@@ -37,6 +37,7 @@ inline const std::string& root() {
         o.headless = true;
         hostSetOptions(o);
         fileSetDurable(0);
+        errSetPath(filePath("gerr.log"));
         std::atexit(removeRoot);
         return t;
     }());

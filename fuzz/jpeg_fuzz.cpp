@@ -1,6 +1,7 @@
 // JPEG files through libjpeg on our memory source, then every conversion.
 #include "fuzz_common.h"
 #include "image_convert.h"
+#include "core/mem.h"
 #include "gr/jpg.h"
 
 #include <csetjmp>

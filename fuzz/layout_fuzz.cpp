@@ -9,7 +9,7 @@
 #include "gr/sprite.h"
 #include "res/ini.h"
 #include "screens/players.h"
-#include "screens/screen.h"
+#include "ui/screen.h"
 #include "ui/anim.h"
 #include "ui/control.h"
 #include "ui/edit.h"

@@ -3,7 +3,7 @@
 // a while with taps on them. The shipped file's image names load small
 // pictures here; other names load nothing, as a missing file does.
 #include "fuzz_common.h"
-#include "game/minileaf.h"
+#include "ui/minileaf.h"
 #include "res/ini.h"
 #include "res/prof.h"
 #include "ui/wnd.h"

@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Release half before closing, the rest after (pack data outlives its pack).
     size_t half = (ctl & 2) ? held.size() / 2 : held.size();
-    for (size_t i = 0; i < half; ++i) memFree(held[i].first);
+    for (size_t i = 0; i < half; ++i) fileFree(held[i].first);
     for (int i = 0; i < packs; ++i) fileClosePack(names[(ctl & 4) ? packs - 1 - i : i]);
-    for (size_t i = half; i < held.size(); ++i) memFree(held[i].first);
+    for (size_t i = half; i < held.size(); ++i) fileFree(held[i].first);
     return 0;
 }

@@ -1,5 +1,6 @@
 // TGA files through the decoder and every conversion of the sprite loader.
 #include "fuzz_common.h"
+#include "core/mem.h"
 #include "image_convert.h"
 #include "gr/tga.h"
 

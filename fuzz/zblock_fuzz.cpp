@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         volatile uint8_t sum = 0;
         for (int i = 0; i < n; ++i) sum = sum + ((uint8_t*)out)[i];
         ((uint8_t*)out)[n + 255] = 0;
-        memFree(out);
+        fileFree(out);
     }
     return 0;
 }

@@ -65,7 +65,7 @@ for s in (0, 1):
 EOF
 
 echo
-echo "== replay speed: a long scripted game, headless, every frame drawn"
+echo "== replay speed: a long scripted game, headless (it takes no shot, so no frame is drawn)"
 bash bench/replay/long_game.sh "$steps" >"$work/long.txt"
 base=(); full=(); rss=()
 for i in $(seq "$reps"); do
@@ -84,8 +84,8 @@ b=$(printf '%s\n' "${base[@]}" | median); f=$(printf '%s\n' "${full[@]}" | media
 echo "reference: the same program started and ended with no step: $(awk -v v="$b" 'BEGIN{printf "%.1f", v/1000}') ms (runs: ${base[*]} us)"
 awk -v f="$f" -v b="$b" -v n="$steps" 'BEGIN {
     run = (f - b) / 1e6
-    printf "%d steps in %.3f s (whole run %.3f s): %.0f steps/s, %.1f us a step; goal >= 20000 steps/s: %s\n",
-           n, run, f / 1e6, n / run, run * 1e6 / n, (n / run >= 20000) ? "meets" : "MISSES" }'
+    printf "%d steps in %.3f s (whole run %.3f s): %.0f steps/s, %.1f us a step; goal >= 100000 steps/s: %s\n",
+           n, run, f / 1e6, n / run, run * 1e6 / n, (n / run >= 100000) ? "meets" : "MISSES" }'
 echo "runs (us): ${full[*]}"
 tail -n +1 "$work/replay.err" | grep -v '^canopy-\|^maxrss' | head -5 || true
 
@@ -108,15 +108,21 @@ startup() {  # $1: label, rest: command prefix
         t0=$(now)
         (cd "$work" && CANOPY_TRACE=1 "$@" "$exe" --root "$work" --steps 1 "${extra[@]}" 2>"$work/start.err" >/dev/null) || true
         awk -v t0="$t0" '/^canopy-trace/ { $2 = sprintf("%.2f", ($2 - t0) / 1e6); print }' "$work/start.err" >"$work/start.$i"
-        grep -q 'first frame presented' "$work/start.$i" && cp "$work/start.$i" "$work/start.good" ||
-            echo "  run $i reached no frame: $(grep -v '^canopy-' "$work/start.err" | head -2 | tr '\n' ' ')"
+        grep -q "$want" "$work/start.$i" && cp "$work/start.$i" "$work/start.good" ||
+            echo "  run $i did not get there: $(grep -v '^canopy-' "$work/start.err" | head -2 | tr '\n' ' ')"
         firsts+=($(awk '/first frame presented/ {print $2}' "$work/start.$i"))
         dones+=($(awk '/start-up done/ {print $2}' "$work/start.$i"))
     done
     local fm dm
-    fm=$(printf '%s\n' "${firsts[@]}" | median); dm=$(printf '%s\n' "${dones[@]}" | median)
-    echo "$label: first presented frame $fm ms (goal < 100: $(awk -v v="$fm" 'BEGIN{print v<100?"meets":"MISSES"}')), start-up done $dm ms (goal < 300: $(awk -v v="$dm" 'BEGIN{print v<300?"meets":"MISSES"}'))"
-    echo "  runs, first frame: ${firsts[*]}; done: ${dones[*]}"
+    dm=$(printf '%s\n' "${dones[@]}" | median)
+    if [ "$want" = "start-up done" ]; then
+        echo "$label: start-up done $dm ms (goal < 300: $(awk -v v="$dm" 'BEGIN{print v<300?"meets":"MISSES"}')); no frame is drawn headless before a shot asks for one"
+        echo "  runs: ${dones[*]}"
+    else
+        fm=$(printf '%s\n' "${firsts[@]}" | median)
+        echo "$label: first presented frame $fm ms (goal < 100: $(awk -v v="$fm" 'BEGIN{print v<100?"meets":"MISSES"}')), start-up done $dm ms (goal < 300: $(awk -v v="$dm" 'BEGIN{print v<300?"meets":"MISSES"}'))"
+        echo "  runs, first frame: ${firsts[*]}; done: ${dones[*]}"
+    fi
     echo "  where the time goes (last good run; ms since process start, then the stage's own share):"
     awk '{ t = $2; $1 = ""; $2 = ""; sub(/^  /, ""); printf "    %8.2f  %+8.2f  %s\n", t, t - prev, $0; prev = t }' "$work/start.good"
 }
@@ -124,6 +130,7 @@ vs=()
 for i in $(seq "$reps"); do t0=$(now); "$exe" --version >/dev/null; t1=$(now); vs+=($(( (t1 - t0) / 1000 ))); done
 echo "reference: the same program printing its version (exec, dynamic linking, exit): $(printf '%s\n' "${vs[@]}" | median) us"
 extra=(--headless)
+want="start-up done"
 startup "headless"
 
 display=""
@@ -145,6 +152,7 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 echo
 echo "== start-up in a real window on $DISPLAY with sound (SDL_AUDIODRIVER=$SDL_AUDIODRIVER)"
 extra=()
+want="first frame presented"
 startup "window"
 
 echo
@@ -164,8 +172,8 @@ wait "$pid" || true
 awk -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v hz="$tick" -v t="$((t1 - t0))" 'BEGIN {
     s = t / 1e9
     printf "reference: the X server drawing those frames: %.2f %% of one core\n", 100 * x / hz / s
-    printf "canopy: %.2f %% of one core over %.1f s (%d ticks of 1/%d s); goal < 2 %%: %s\n",
-           100 * c / hz / s, s, c, hz, (100 * c / hz / s < 2) ? "meets" : "MISSES" }'
+    printf "canopy: %.2f %% of one core over %.1f s (%d ticks of 1/%d s); goal <= 1.0 %%: %s\n",
+           100 * c / hz / s, s, c, hz, (100 * c / hz / s <= 1.0) ? "meets" : "MISSES" }'
 
 # Instruction counts (valgrind's callgrind): robust on a loaded machine where
 # the times above are not. PERF_CALLGRIND=0 skips them.

@@ -27,7 +27,7 @@ cmake --build build-asan -j"$jobs"
 # and that one test program are built (test_snd/fast skips the game data).
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-fsanitize=thread -O1" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
-cmake --build build-tsan -j"$jobs" --target canopy_core
+cmake --build build-tsan -j"$jobs" --target canopy_lib
 make -C build-tsan -j"$jobs" --no-print-directory test_snd/fast
 TSAN_OPTIONS=halt_on_error=1 build-tsan/test_snd | tee "$logs/tsan.txt"
 

@@ -1,10 +1,11 @@
 // The fixed-step frame loop, event dispatch and loading progress.
 #include "app/app.h"
+#include "host/clock.h"
 #include "app/trace.h"
+#include "gr/blit.h"
 #include "host/host.h"
+#include "screens/screens.h"
 #include "ui/wnd.h"
-
-float appLoadProgress;
 
 static ieWnd* root;
 static float accumulator;
@@ -14,7 +15,29 @@ void appSetRoot(ieWnd* r) { root = r; }
 ieWnd* appGetRoot() { return root; }
 void appSetPresent(void (*present)()) { presentFn = present; }
 
-static void present() {
+static appDrawPolicy drawPolicy = APP_DRAW_WHEN_SEEN;
+void appSetDrawPolicy(appDrawPolicy policy) { drawPolicy = policy; }
+
+static void drawAndPresent() {
+    if (!root) return;
+    if (drawPolicy == APP_DRAW_WHEN_SEEN) {
+        if (!hostFrameWanted()) return;
+        // In a window, a frame that would look as the last one did is neither
+        // drawn nor presented (the window keeps showing it, and the host
+        // shows it again after exposure): the idle menu looks the same in
+        // about 32 of every 40 frames. Finding that out walks the tree
+        // without touching a pixel.
+        if (!hostGetOptions().headless) {
+            static uint64_t lastShown;
+            grSignatureBegin();
+            root->Draw();
+            uint64_t signature = grSignatureEnd();
+            if (signature == lastShown) return;
+            lastShown = signature;
+        }
+    }
+    root->Draw();
+    if (drawPolicy == APP_DRAW_EVERY_FRAME_TWICE) root->Draw();
     if (!presentFn) return;
     presentFn();
     static bool shown;
@@ -25,13 +48,15 @@ static void present() {
 void appEvent(int kind, int a, int b) {
     if (!root) return;
     switch (kind) {
-    case 256: root->KeyDown(a, b); break;
-    case 257: root->KeyUp(a, b); break;
-    case 258: root->Char(a, b); break;
-    case 512: root->Stylus(a, (int32_t)b); break;
+    case HOST_MSG_KEYDOWN: root->KeyDown(a, b); break;
+    case HOST_MSG_KEYUP: root->KeyUp(a, b); break;
+    case HOST_MSG_CHAR: root->Char(a, b); break;
+    case HOST_MSG_MOUSEMOVE: root->Stylus(a, (int32_t)b); break;
     default: break;  // activation, wheel and the rest mean nothing to the tree
     }
 }
+
+void appResetSteps() { accumulator = 0.0f; }
 
 int appFrame() {
     float e = timeGetDelta();
@@ -44,14 +69,13 @@ int appFrame() {
         accumulator -= 25.0f;
     }
     if (root && !root->children[0]) return 1;
-    if (root) root->Draw();
-    present();
+    drawAndPresent();
     return 0;
 }
 
 void appProgress(float delta) {
-    appLoadProgress += delta;
-    if (appLoadProgress > 1.0f) appLoadProgress = 1.0f;
+    screenLoadProgress += delta;
+    if (screenLoadProgress > 1.0f) screenLoadProgress = 1.0f;
     // In a window the loading page shows a new frame only after 25 ms (a
     // timer tick) of loading since the last one was shown, and always its
     // first and its last: without a graphics card presenting costs more than
@@ -60,15 +84,12 @@ void appProgress(float delta) {
     // still here, so they show every frame.
     static uint32_t shownAt;
     static bool shown;
-    bool first = !shown || appLoadProgress <= delta;
-    if (!hostGetOptions().headless && !first && appLoadProgress < 1.0f && hostTicks() - shownAt < 25) return;
+    bool first = !shown || screenLoadProgress <= delta;
+    if (!hostGetOptions().headless && !first && screenLoadProgress < 1.0f && hostTicks() - shownAt < 25) return;
     shown = true;
     float t = timeGetDelta();
     int ms = t > 0 ? (int)(t + 0.5f) : (int)(t - 0.5f);
-    if (root) {
-        root->Update(ms);
-        root->Draw();
-    }
-    present();
+    if (root) root->Update(ms);
+    drawAndPresent();
     shownAt = hostTicks();
 }

@@ -1,5 +1,5 @@
-// The frame loop, event dispatch, loading progress, clock and the shared
-// sine/cosine tables. Everything here runs on the user-interface thread.
+// The frame loop, event dispatch and loading progress. Everything here runs
+// on the user-interface thread.
 #pragma once
 #include <cstdint>
 
@@ -15,28 +15,33 @@ ieWnd* appGetRoot();
 // its flip here at start-up; until then frames are drawn but not shown).
 void appSetPresent(void (*present)());
 
-// Forwards an input event to the root window: kind 256 key down, 257 key up,
-// 258 character, 512 stylus (a = button flags, b = packed point); any other
-// kind is ignored.
+// Forwards an input event to the root window. The kinds are the host's
+// messages: HOST_MSG_KEYDOWN, HOST_MSG_KEYUP, HOST_MSG_CHAR, and
+// HOST_MSG_MOUSEMOVE for the stylus (a = button flags, b = packed point in
+// the back buffer); any other kind is ignored.
 void appEvent(int kind, int a, int b);
 
+// Starts the step count afresh: the next frame runs steps for the time from
+// here on only, with nothing carried from an earlier run in this process.
+void appResetSteps();
+
+// When a frame is drawn. Draw changes nothing, so how often it runs is free:
+// the default draws a frame only when it can be seen (hostFrameWanted); the
+// others draw every frame, once or twice in a row, for tests that prove
+// drawing leaves the game as it was.
+enum appDrawPolicy {
+    APP_DRAW_WHEN_SEEN = 0,
+    APP_DRAW_EVERY_FRAME = 1,
+    APP_DRAW_EVERY_FRAME_TWICE = 2,
+};
+void appSetDrawPolicy(appDrawPolicy policy);
+
 // One frame: fixed 25 ms update steps from the elapsed time, then Draw and
-// present. Returns 1 when the root has no children left (quit), else 0.
+// present as the draw policy says. Returns 1 when the root has no children
+// left (quit), else 0.
 int appFrame();
 
-// Adds delta to the loading progress (clamped at 1.0) and shows one frame.
+// Adds delta to the loading progress (screenLoadProgress, clamped at 1.0) and
+// shows one frame.
 void appProgress(float delta);
 
-// Fraction of start-up done, 0.0 to 1.0; read directly by the loading page.
-extern float appLoadProgress;
-
-// --- clock (host milliseconds; virtual when headless) ---
-void timeInit();
-float timeGetMs();      // since timeInit
-float timeGetDelta();   // since the previous timeGetDelta (or timeInit)
-void timeSleep(int ms);
-
-// --- math tables: a full turn in 1024 steps, 4096 = 1.0 ---
-extern int32_t sinTable[1024];
-extern int32_t cosTable[1024];
-void mathInit();

@@ -146,26 +146,26 @@ int blockPoint(int b) { return 8 + FIELD_CELL * (b + 1) + FIELD_CELL / 2; }
 
 // The board waits for the player: nothing falls, turns, burns or resolves.
 bool boardReady(GameWnd& b) {
-    return b.active && b.GameField::state == GS_WAIT && !b.levelComplete && !b.gameOver && !b.dropWave &&
-           !b.fallWave && !b.swapRunning && !b.turnRunning && !b.burning && !b.bonusFallRequested &&
-           !b.anyMoving();
+    return b.field.active && b.field.state == GS_WAIT && !b.field.levelComplete && !b.field.gameOver && !b.dropWave &&
+           !b.field.fallWave && !b.field.swapRunning && !b.field.turnRunning && !b.field.burning &&
+           !b.field.bonusFallRequested && !b.field.anyMoving();
 }
 
 void playBoard(GameWnd& b, long step) {
     if (!boardReady(b)) return;
-    if (b.bonusLevel) {
+    if (b.field.bonusLevel) {
         int x, y;
-        if (!autoplayGroup(b, &x, &y)) return;
+        if (!autoplayGroup(b.field, &x, &y)) return;
         hostReplayTap(cellPoint(x), cellPoint(y), 1);
         ++bot.stats.groups;
         bot.nextAction = step + 2;
         return;
     }
-    if (b.scheme == 1) {
+    if (b.field.scheme == SCHEME_TURN) {
         int x, y, d;
-        if (autoplayHintTurn(b, &x, &y, &d))
+        if (autoplayHintTurn(b.field, &x, &y, &d))
             ++bot.stats.hintMoves;
-        else if (autoplaySearchTurn(b, &x, &y, &d))
+        else if (autoplaySearchTurn(b.field, &x, &y, &d))
             ++bot.stats.ownMoves;
         else
             return;
@@ -174,22 +174,22 @@ void playBoard(GameWnd& b, long step) {
         return;
     }
     int ax, ay, cx, cy;
-    bool hinted = autoplayHintSwap(b, &ax, &ay, &cx, &cy);
-    if (!hinted && !autoplaySearchSwap(b, &ax, &ay, &cx, &cy)) return;
+    bool hinted = autoplayHintSwap(b.field, &ax, &ay, &cx, &cy);
+    if (!hinted && !autoplaySearchSwap(b.field, &ax, &ay, &cx, &cy)) return;
     // Two taps: select one leaf, then tap its neighbour. A selection next to
     // the leaf tapped first would swap with it, so the tap goes to the leaf of
     // the pair that is not next to the selection (cells of one colour on a
     // chessboard are never both next to the same cell).
     Cell tap;
     bool swaps = false;
-    if (b.selX == ax && b.selY == ay) {
+    if (b.field.selX == ax && b.field.selY == ay) {
         tap = {cx, cy};
         swaps = true;
-    } else if (b.selX == cx && b.selY == cy) {
+    } else if (b.field.selX == cx && b.field.selY == cy) {
         tap = {ax, ay};
         swaps = true;
     } else {
-        bool nextToA = std::abs(b.selX - ax) + std::abs(b.selY - ay) == 1;
+        bool nextToA = std::abs(b.field.selX - ax) + std::abs(b.field.selY - ay) == 1;
         tap = nextToA ? Cell{cx, cy} : Cell{ax, ay};
     }
     if (swaps) {
@@ -225,12 +225,13 @@ void watchProgress(ieWnd* top, long step) {
     GameWnd* b = gameBoard;
     bool changed = top != bot.lastTop;
     if (b) {
-        changed = changed || b->score != bot.lastScore || b->level != bot.lastLevel || b->gameOver != bot.lastOver;
-        if (b->score > bot.stats.bestScore) bot.stats.bestScore = b->score;
+        changed = changed || b->field.score != bot.lastScore || b->level != bot.lastLevel ||
+                  b->field.gameOver != bot.lastOver;
+        if (b->field.score > bot.stats.bestScore) bot.stats.bestScore = b->field.score;
         if (b->level > bot.stats.bestLevel) bot.stats.bestLevel = b->level;
-        bot.lastScore = b->score;
+        bot.lastScore = b->field.score;
         bot.lastLevel = b->level;
-        bot.lastOver = b->gameOver;
+        bot.lastOver = b->field.gameOver;
     }
     if (changed && top != bot.lastTop) {
         if (dynamic_cast<LevelCompletePage*>(top)) ++bot.stats.levelsWon;
@@ -256,13 +257,13 @@ bool botStep(long step) {
     if (step - bot.lastProgress >= AUTOPLAY_STALL_STEPS) {
         st.stuck = true;
         std::fprintf(stderr, "autoplay: no progress for %ld steps on %s\n", step - bot.lastProgress,
-                     top ? gameClassName(top) : "none");
+                     top ? wndClassName(top) : "none");
         return false;
     }
-    if (!top || root->fadeMode != 0 || step < bot.nextAction) return true;
+    if (!top || root->fadeMode != ROOT_FADE_NONE || step < bot.nextAction) return true;
 
     if (GameWnd* b = dynamic_cast<GameWnd*>(top)) {
-        if (b->active) playBoard(*b, step);
+        if (b->field.active) playBoard(*b, step);
         return true;
     }
     if (auto* s = dynamic_cast<StartPage*>(top)) {

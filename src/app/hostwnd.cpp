@@ -1,5 +1,6 @@
 // The host window: settings, orientation, input translation, the window
 // procedure and the program's run from start to end.
+#include "app/app.h"
 #include "app/hostwnd.h"
 
 #include <cmath>
@@ -8,13 +9,16 @@
 #include <exception>
 #include <string>
 
-#include "app/app.h"
-#include "app/mem.h"
+#include "host/clock.h"
+#include "core/math.h"
+#include "core/log.h"
+#include "app/board_dump.h"
 #include "app/startup.h"
-#include "game/board_keys.h"
+#include "app/board_keys.h"
 #include "gr/screen.h"
 #include "gr/sprite.h"
 #include "host/host.h"
+#include "res/file.h"
 #include "res/ini.h"
 #include "res/saved.h"
 #include "screens/menu.h"
@@ -54,9 +58,9 @@ int wndSettleFlags(int configured, int suited) {
 
 // --- keys and stylus ---
 int keyRemapFor(int key, int flags) {
-    if (key < 37 || key > 40) return key;
-    if (flags & 2) return key == 40 ? 37 : key + 1;  // left->up, up->right, right->down, down->left
-    if (flags & 4) return key == 37 ? 40 : key - 1;  // left->down, up->left, right->up, down->right
+    if (key < VK_LEFT || key > VK_DOWN) return key;
+    if (flags & 2) return key == VK_DOWN ? VK_LEFT : key + 1;  // left->up, up->right, right->down, down->left
+    if (flags & 4) return key == VK_LEFT ? VK_DOWN : key - 1;  // left->down, up->left, right->up, down->right
     return key;
 }
 
@@ -152,21 +156,21 @@ static void setActive(int on) {
 static bool padOnGameMenu;
 
 static void padStart(int kind, int data) {
-    if (kind == 256) {
+    if (kind == HOST_MSG_KEYDOWN) {
         ieWnd* root = appGetRoot();
         int n = root ? root->ChildCount() : 0;
         padOnGameMenu = n > 0 && dynamic_cast<GameMenu*>(root->children[n - 1]) != nullptr;
         if (padOnGameMenu) {
-            appEvent(256, VK_HOME, data);
-            appEvent(257, VK_HOME, data);
-            appEvent(256, VK_RETURN, data);
+            appEvent(HOST_MSG_KEYDOWN, VK_HOME, data);
+            appEvent(HOST_MSG_KEYUP, VK_HOME, data);
+            appEvent(HOST_MSG_KEYDOWN, VK_RETURN, data);
         } else {
-            appEvent(256, VK_ESCAPE, data);
+            appEvent(HOST_MSG_KEYDOWN, VK_ESCAPE, data);
             keyHistoryPush(VK_ESCAPE);  // as the character a real Escape brings
-            appEvent(258, VK_ESCAPE, data);
+            appEvent(HOST_MSG_CHAR, VK_ESCAPE, data);
         }
     } else {
-        appEvent(257, padOnGameMenu ? VK_RETURN : VK_ESCAPE, data);
+        appEvent(HOST_MSG_KEYUP, padOnGameMenu ? VK_RETURN : VK_ESCAPE, data);
     }
 }
 
@@ -180,58 +184,56 @@ int wndProc(int msg, intptr_t a, intptr_t b) {
         break;
     }
     case HOST_MSG_SIZE:
-        setActive((a == 1 || a == 4) ? 0 : 1);
+        setActive((a == HOST_SIZE_MINIMISED || a == HOST_SIZE_HIDDEN) ? 0 : 1);
         break;
     case HOST_MSG_ACTIVATE:
-        // The handheld's task bar is hidden while the game is active; there is
-        // none here.
-        setActive((a == 1 || a == 2) ? 1 : 0);
-        appEvent(6, (int)a, (int)b);
+        setActive((a == HOST_ACTIVE || a == HOST_ACTIVE_CLICK) ? 1 : 0);
+        appEvent(HOST_MSG_ACTIVATE, (int)a, (int)b);
         return 0;
-    case 20:  // erase background: the frame covers everything
+    case HOST_MSG_ERASE:  // the frame covers everything
         return 0;
     case HOST_MSG_KEYDOWN:
-    case 260: {
+    case HOST_MSG_SYSKEYDOWN: {
         // The board cursor for keys and pads takes the arrows, Enter and Space
         // while the board is on top, and hands them on as stylus events.
         int key = keyRemap((int)a);
-        if (key == VK_PAUSE) padStart(256, (int)b);
-        else if (!boardKeyEvent(256, key, (int)b)) appEvent(256, key, (int)b);
+        if (key == VK_PAUSE) padStart(HOST_MSG_KEYDOWN, (int)b);
+        else if (!boardKeyEvent(HOST_MSG_KEYDOWN, key, (int)b)) appEvent(HOST_MSG_KEYDOWN, key, (int)b);
         break;
     }
     case HOST_MSG_KEYUP:
-    case 261: {
+    case HOST_MSG_SYSKEYUP: {
         int key = keyRemap((int)a);
-        if (key == VK_PAUSE) padStart(257, (int)b);
-        else if (!boardKeyEvent(257, key, (int)b)) appEvent(257, key, (int)b);
+        if (key == VK_PAUSE) padStart(HOST_MSG_KEYUP, (int)b);
+        else if (!boardKeyEvent(HOST_MSG_KEYUP, key, (int)b)) appEvent(HOST_MSG_KEYUP, key, (int)b);
         break;
     }
     case HOST_MSG_CHAR:
         keyHistoryPush((int)(a & 0xFF));
-        appEvent(258, (int)a, (int)b);
+        appEvent(HOST_MSG_CHAR, (int)a, (int)b);
         break;
     case HOST_MSG_TIMER:
         if (!active) timeSleep(100);
         else if (appFrame()) hostPostMessage(HOST_MSG_CLOSE, 0, 0);
         break;
     case HOST_MSG_MOUSEMOVE:
-        appEvent(512, (int)a, stylusToBuffer((int32_t)b));
+        appEvent(HOST_MSG_MOUSEMOVE, (int)a, stylusToBuffer((int32_t)b));
         break;
-    case HOST_MSG_LBUTTONDOWN: case 515:
+    case HOST_MSG_LBUTTONDOWN: case HOST_MSG_LBUTTONDBL:
     case HOST_MSG_LBUTTONUP:
-    case HOST_MSG_RBUTTONDOWN: case 518:
+    case HOST_MSG_RBUTTONDOWN: case HOST_MSG_RBUTTONDBL:
     case HOST_MSG_RBUTTONUP:
-    case HOST_MSG_MBUTTONDOWN: case 521:
+    case HOST_MSG_MBUTTONDOWN: case HOST_MSG_MBUTTONDBL:
     case HOST_MSG_MBUTTONUP: {
         int32_t p = stylusToBuffer((int32_t)b);
-        int button = msg <= 515 ? 1 : msg <= 518 ? 2 : 4;
+        int button = msg <= HOST_MSG_LBUTTONDBL ? VK_STYLUS : msg <= HOST_MSG_RBUTTONDBL ? VK_STYLUS2 : VK_STYLUS3;
         bool up = msg == HOST_MSG_LBUTTONUP || msg == HOST_MSG_RBUTTONUP || msg == HOST_MSG_MBUTTONUP;
-        appEvent(512, 0, p);
-        appEvent(up ? 257 : 256, button, p);
+        appEvent(HOST_MSG_MOUSEMOVE, 0, p);
+        appEvent(up ? HOST_MSG_KEYUP : HOST_MSG_KEYDOWN, button, p);
         break;
     }
     case HOST_MSG_MOUSEWHEEL:
-        appEvent(522, (int)a, (int)b);
+        appEvent(HOST_MSG_MOUSEWHEEL, (int)a, (int)b);
         break;
     default:
         break;
@@ -250,6 +252,8 @@ static void checkSettingsFile() {
 }
 
 static int run() {
+    // The log goes where the player's files go; that folder is known from here on.
+    errSetPath(filePath("gerr.log"));
     checkSettingsFile();
     int sw = hostScreenWidth(), sh = hostScreenHeight();
     wndReadSettings(&settings, sw, sh);
@@ -267,9 +271,11 @@ static int run() {
         return 1;
     mathInit();
     timeInit();
+    appResetSteps();
     int flags = wndSettleFlags(iniGetInt(kIni, "main", "FlagScreen"), grScreenFlags(320, 240));
     grSetCurrentFlags(flags);
     hostSetScriptPointMap(scriptPointMap);
+    hostSetScriptHook("dump", boardDump);
     appInit();
     int rc = hostRun(wndProc);
     appDone();
@@ -281,12 +287,12 @@ static int run() {
     iniFree();
     hostWindowDestroy();
     hostSetScriptPointMap(nullptr);
+    hostSetScriptHook("dump", nullptr);
     return rc;
 }
 
 int wndRunProgram() {
-    // The outermost guard: any fault ends the run here. (The handheld also
-    // showed its task bar again at this point; there is none here.)
+    // The outermost guard: any fault ends the run here.
     try {
         return run();
     } catch (const std::exception& e) {

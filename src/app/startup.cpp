@@ -1,16 +1,17 @@
 // Start-up and shutdown.
+#include "app/app.h"
 #include "app/startup.h"
 
 #include <new>
 
-#include "app/app.h"
-#include "app/mem.h"
+#include "core/mem.h"
+#include "core/log.h"
 #include "app/trace.h"
 #include "chars/hero.h"
 #include "chars/hiscore.h"
 #include "app/hostwnd.h"
 #include "game/game_wnd.h"
-#include "game/minileaf.h"
+#include "ui/minileaf.h"
 #include "gr/font.h"
 #include "gr/screen.h"
 #include "gr/sprite.h"
@@ -19,7 +20,7 @@
 #include "res/ini.h"
 #include "res/prof.h"
 #include "res/saved.h"
-#include "screens/screen.h"
+#include "ui/screen.h"
 #include "screens/screens.h"
 #include "snd/snd.h"
 #include "ui/root.h"
@@ -28,10 +29,6 @@ static ieRootWnd* root;
 
 ieRootWnd* appRootWnd() { return root; }
 GameWnd* appGameWnd() { return gameBoard; }
-ieRootWnd* screenRoot() { return root; }
-
-static void miniKey(int key, int data) { miniTap(key, data); }
-static void miniStep(int) { miniUpdate(); }
 
 static const Profile* currentProfile() { return profCurrent(&profTable); }
 
@@ -57,8 +54,7 @@ void appInit() {
     }
     root->xs = 320, root->ys = 240;
     appSetRoot(root);
-    rootMiniLeavesKey = miniKey;
-    rootMiniLeavesUpdate = miniStep;
+    screenSetRoot(root);
     rootHeroUpdate = heroUpdate;
     GameWnd* game = new (std::nothrow) GameWnd();
     if (!game) {
@@ -71,7 +67,6 @@ void appInit() {
     // The pages the board opens: game menu, level ends, game over.
     screenInstallBoardPages();
     gameSetWordTest(keyHistoryTest);
-    gameMiniLeavesDraw = miniDraw;
     root->PushScreen(screenNewLoading());
 
     sndInit();
@@ -91,11 +86,11 @@ void appInit() {
     appTrace("high scores");
     appProgress(0.1f);
 
-    appMenuFont = grGetFont("data/fontmenu.tga");
-    appGameFont = grGetFont("data/fontgame.tga");
-    appScoreFont = grGetFont("data/fontscore.tga");
+    uiMenuFont = grGetFont("data/fontmenu.tga");
+    uiGameFont = grGetFont("data/fontgame.tga");
+    uiScoreFont = grGetFont("data/fontscore.tga");
     // Screens attached later inherit the root's font for their own captions.
-    root->font = appMenuFont;
+    root->font = uiMenuFont;
     grAddRef(root->font);
     appTrace("fonts");
     appProgress(0.1f);
@@ -110,7 +105,7 @@ void appInit() {
     miniLoad("data/minileaf/minileaf.ini");
     appTrace("mini leaves");
     fileOpenPack("data/dynamic.pk");
-    heroLoad();
+    heroLoad(appProgress);
     fileClosePack("data/dynamic.pk");
     appTrace("hero animations");
     appProgress(0.1f);
@@ -134,21 +129,19 @@ void appDone() {
         appSetRoot(nullptr);
         delete root;
         root = nullptr;
+        screenSetRoot(nullptr);
     }
-    gameMiniLeavesDraw = nullptr;
     gameSetWordTest(nullptr);
     gameSetScreenFactory(nullptr);
-    rootMiniLeavesKey = nullptr;
-    rootMiniLeavesUpdate = nullptr;
     rootHeroUpdate = nullptr;
-    grReleaseSprite(appMenuFont);
-    grReleaseSprite(appGameFont);
-    appMenuFont = appGameFont = nullptr;
+    grReleaseSprite(uiMenuFont);
+    grReleaseSprite(uiGameFont);
+    uiMenuFont = uiGameFont = nullptr;
     // The score font goes with the other remaining sprites in grDone.
     miniFree();
     sndDone();
     grDone();
-    appScoreFont = nullptr;
+    uiScoreFont = nullptr;
     iniFree();
     fileClosePack("data/base.pk");
     appSetPresent(nullptr);

@@ -50,8 +50,8 @@ void jump(Hero& h, int anim, const char* sound) {
 void setUp(Hero& h) {
     // Most states restart the tick and hold off the idle antics.
     switch (h.state) {
-        case 0: case 1: case 2: case 5: case 6: case 7: case 8: case 9: case 10:
-        case 11: case 12: case 14: case 15: case 16:
+        case HERO_STRETCH: case HERO_FIDGET: case HERO_TOP: case HERO_DEFEAT: case HERO_PAUSE_GO: case HERO_GO: case HERO_JUMP1: case HERO_JUMP2: case HERO_CHEER:
+        case HERO_FIDGET_AGAIN: case HERO_FIDGET_END: case HERO_SPEAK: case HERO_GREET: case HERO_HELLO:
             h.tick = 0;
             h.idleCountdown = 200;
             h.phase = -1;
@@ -60,34 +60,34 @@ void setUp(Hero& h) {
             break;
     }
     switch (h.state) {
-        case 0: useAnim(h, 0); break;
-        case 1: useAnim(h, 3); break;
-        case 2:
+        case HERO_STRETCH: useAnim(h, 0); break;
+        case HERO_FIDGET: useAnim(h, 3); break;
+        case HERO_TOP:
             useAnim(h, 12);
             g_sound->playLib("pritop");
             break;
-        case 3:
-            // Back to idling; set up as 17 on the next step.
-            h.state = 17;
+        case HERO_IDLE:
+            // Back to idling; set up as HERO_IDLE_LOOP on the next step.
+            h.state = HERO_IDLE_LOOP;
             h.soundLatch = 0;
             h.idleCountdown = 200;
             break;
-        case 4: h.state = 3; break;
-        case 5:
+        case HERO_IDLE_LATER: h.state = HERO_IDLE; break;
+        case HERO_DEFEAT:
             useAnim(h, 2);
             g_sound->musicStop();
             g_sound->playLib("defeat");
             h.soundLatch = 1;
             break;
-        case 6: h.duration = 60; break;  // a pause in the current pose
-        case 7:
+        case HERO_PAUSE_GO: h.duration = 60; break;  // a pause in the current pose
+        case HERO_GO:
             useAnim(h, 10);
             setLines(h);
             g_sound->playLib("go");
             break;
-        case 8: jump(h, 6, "jump1"); break;
-        case 9: jump(h, 7, "jump2"); break;
-        case 10: {
+        case HERO_JUMP1: jump(h, 6, "jump1"); break;
+        case HERO_JUMP2: jump(h, 7, "jump2"); break;
+        case HERO_CHEER: {
             useAnim(h, 11);
             g_sound->musicStop();
             g_sound->stopEffects();
@@ -96,12 +96,12 @@ void setUp(Hero& h) {
             h.soundLatch = 1;
             break;
         }
-        case 11:
+        case HERO_FIDGET_AGAIN:
             useAnim(h, 4);
             g_sound->playLib("noise");
             break;
-        case 12: useAnim(h, 5); break;
-        case 14: {
+        case HERO_FIDGET_END: useAnim(h, 5); break;
+        case HERO_SPEAK: {
             useAnim(h, 9);
             h.bubbleHidden = 0;
             setLines(h);
@@ -110,17 +110,17 @@ void setUp(Hero& h) {
             h.soundLatch = 1;
             break;
         }
-        case 15: h.duration = 40; break;  // not drawn meanwhile
-        case 16:
+        case HERO_GREET: h.duration = 40; break;  // not drawn meanwhile
+        case HERO_HELLO:
             useAnim(h, 1);
             g_sound->playLib("hello");
             break;
-        case 17:
+        case HERO_IDLE_LOOP:
             // Loops for ever; the tick keeps running so the loop does not jump.
             useAnim(h, 13);
             h.phase = -1;
             break;
-        default:  // 13, 18 and unknown kinds: hold the current picture
+        default:  // HERO_HOLD, HERO_DEFEATED and unknown kinds: hold the current picture
             break;
     }
     h.width = h.sprite ? h.sprite->width : 0;
@@ -130,39 +130,39 @@ void setUp(Hero& h) {
 void finish(Hero& h) {
     h.phase = 0;
     switch (h.state) {
-        case 0: case 2: case 7: case 12: h.state = 3; break;
-        case 1:
-            h.state = 11;
+        case HERO_STRETCH: case HERO_TOP: case HERO_GO: case HERO_FIDGET_END: h.state = HERO_IDLE; break;
+        case HERO_FIDGET:
+            h.state = HERO_FIDGET_AGAIN;
             h.repeatTarget = draw(h, 8);
             h.repeatCount = 0;
             break;
-        case 5:
-            h.state = 18;
+        case HERO_DEFEAT:
+            h.state = HERO_DEFEATED;
             h.soundLatch = 0;
             g_sound->play("gameover");
             break;
-        case 6: h.state = 7; break;
-        case 8: case 9: case 10:
+        case HERO_PAUSE_GO: h.state = HERO_GO; break;
+        case HERO_JUMP1: case HERO_JUMP2: case HERO_CHEER:
             h.soundLatch = 0;
-            h.state = 3;
+            h.state = HERO_IDLE;
             break;
-        case 11:
+        case HERO_FIDGET_AGAIN:
             if (h.repeatCount == h.repeatTarget) {
                 h.repeatCount = 0;
-                h.state = 12;
+                h.state = HERO_FIDGET_END;
             } else {
-                h.repeatCount++;  // and play 11 again
+                h.repeatCount++;  // and play HERO_FIDGET_AGAIN again
             }
             break;
-        case 14:
+        case HERO_SPEAK:
             h.gate = 0;
             h.bubbleTimer = 0;
             h.soundLatch = 0;
-            h.state = 3;
+            h.state = HERO_IDLE;
             break;
-        case 15: h.state = 16; break;
-        case 16:
-            h.state = 14;
+        case HERO_GREET: h.state = HERO_HELLO; break;
+        case HERO_HELLO:
+            h.state = HERO_SPEAK;
             h.phraseSlot = 2;
             h.soundLatch = 1;
             break;
@@ -179,7 +179,7 @@ void heroSetLevelSource(int (*level)()) { g_level = level; }
 
 void heroEvent(int kind, int phraseSlot) {
     Hero& h = g_hero;
-    if (kind != 15 && h.gate) return;
+    if (kind != HERO_GREET && h.gate) return;
     h.state = kind;
     h.phraseSlot = phraseSlot;
     h.bubbleHidden = 1;
@@ -197,22 +197,22 @@ void heroUpdate(int) {
         else h.bubbleTimer++;
     }
 
-    if (!h.gate && h.state == 17) {
+    if (!h.gate && h.state == HERO_IDLE_LOOP) {
         if (h.idleCountdown <= 0) {
             int kind = h.nextIdleKind;
             h.state = kind;
             h.phraseSlot = 0;
             h.idleCountdown = 200;
             h.phase = 0;
-            // A stretch (0) is always followed by going straight back to idling.
-            h.nextIdleKind = kind == 0 ? 4 : draw(h, 261) / 100;
+            // A stretch is always followed by going straight back to idling.
+            h.nextIdleKind = kind == HERO_STRETCH ? HERO_IDLE_LATER : draw(h, 261) / 100;
         } else {
             h.idleCountdown--;
         }
     }
 
     if (h.phase == -1) {
-        if (h.tick >= h.duration - 1 && h.state != 17) h.phase = 1;
+        if (h.tick >= h.duration - 1 && h.state != HERO_IDLE_LOOP) h.phase = 1;
         else h.tick++;
     }
     if (h.phase == 0) setUp(h);
@@ -224,9 +224,9 @@ int heroState() { return g_hero.state; }
 void heroResetIdle() { g_hero.idleCountdown = 200; }
 int heroGate() { return g_hero.gate; }
 
-bool heroShown(const Hero& h) { return h.visible && h.state != 15; }
+bool heroShown(const Hero& h) { return h.visible && h.state != HERO_GREET; }
 
 bool heroBubbleShown(const Hero& h) {
     // A phrase keeps its bubble while it plays, even after the timer ran out.
-    return !h.bubbleHidden || (h.phase == -1 && (h.state == 14 || h.state == 7));
+    return !h.bubbleHidden || (h.phase == -1 && (h.state == HERO_SPEAK || h.state == HERO_GO));
 }

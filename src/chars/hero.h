@@ -2,21 +2,38 @@
 // greets, jumps, cheers, loses and comments in a speech bubble, driven by event
 // kinds from the board and the screens. One process-wide object.
 //
-// Event kinds, i.e. the states they start (numbers in brackets are the
-// hero.ini animations they show):
-//    0     antic (0)                          10  cheer a won level (11)
-//    1     antic (3), then 11 and 12          11  (4) again one to eight times
-//    2     antic (12), "pritop"               12  (5)
-//    3, 4  back to idling                     13  hold the picture
-//    5     defeat (2), then 18                14  speak a phrase (9) in the bubble
-//    6     pause 60 steps, then 7             15  greeting: hidden 40 steps, then 16
-//    7     "go" (10) with a phrase            16  hello (1), then the phrase in slot 2
-//    8, 9  jumps (6, 7)                       17  idle loop (13) with the antics
-//                                             18  defeated: the last frame stays
+// Event kinds (heroKind) are the states they start.
 #pragma once
 #include <cstdint>
 
-#include "app/util.h"
+#include "core/random.h"
+
+// The event kinds, i.e. the states they start (numbers in brackets are the
+// hero.ini animations they show).
+enum heroKind {
+    HERO_STRETCH = 0,        // antic (0)
+    HERO_FIDGET = 1,         // antic (3), then HERO_FIDGET_AGAIN and HERO_FIDGET_END
+    HERO_TOP = 2,            // antic (12), "pritop"
+    HERO_IDLE = 3,           // back to idling
+    HERO_IDLE_LATER = 4,     // back to idling one step later
+    HERO_DEFEAT = 5,         // defeat (2), then HERO_DEFEATED
+    HERO_PAUSE_GO = 6,       // pause 60 steps, then HERO_GO
+    HERO_GO = 7,             // "go" (10) with a phrase
+    HERO_JUMP1 = 8,          // jump (6)
+    HERO_JUMP2 = 9,          // jump (7)
+    HERO_CHEER = 10,         // cheer a won level (11)
+    HERO_FIDGET_AGAIN = 11,  // (4) again one to eight times
+    HERO_FIDGET_END = 12,    // (5)
+    HERO_HOLD = 13,          // hold the picture
+    HERO_SPEAK = 14,         // speak a phrase (9) in the bubble
+    HERO_GREET = 15,         // greeting: hidden 40 steps, then HERO_HELLO
+    HERO_HELLO = 16,         // hello (1), then the phrase in slot 2
+    HERO_IDLE_LOOP = 17,     // idle loop (13) with the antics
+    HERO_DEFEATED = 18,      // defeated: the last frame stays
+};
+// The idle antics are drawn at random as a number 0..2 and started as that
+// kind.
+static_assert(HERO_STRETCH == 0 && HERO_FIDGET == 1 && HERO_TOP == 2, "idle antics are kinds 0..2");
 
 struct grSprite;
 struct grFont;
@@ -43,7 +60,7 @@ struct Hero {
     int32_t width = 0, height = 0;  // of the current sprite, refreshed after every set-up
 
     int32_t tick = 0;   // steps since the animation started; the draw time
-    int32_t state = 3;
+    int32_t state = HERO_IDLE;
     int32_t phase = 0;  // 0 set up, -1 playing, 1 finished
 
     grSprite* bubble = nullptr;
@@ -54,14 +71,14 @@ struct Hero {
     int32_t phraseSlot = 0;
 
     uint8_t visible = 0;
-    uint8_t gate = 1;          // until the first phrase: only the greeting (kind 15) is taken
+    uint8_t gate = 1;          // until the first phrase: only HERO_GREET is taken
     uint8_t bubbleHidden = 1;
     uint8_t soundLatch = 0;    // set while the jump sounds are suppressed
     int32_t bubbleTimer = 0;
     int32_t idleCountdown = 200;
-    int32_t nextIdleKind = 2;
+    int32_t nextIdleKind = HERO_TOP;
     int32_t repeatTarget = 0, repeatCount = 0;
-    appRandom rng;  // the hero's own generator
+    coreRandom rng;  // the hero's own generator
 };
 
 // What the hero asks of the sound library. Replaced in tests to watch the
@@ -84,8 +101,9 @@ Hero& heroGet();
 
 // Loads the animations from "data/anim/hero.ini", the phrases and the bubble
 // from "data/english.ini" and the game font; seeds the hero's generator from
-// the clock. Calls appProgress(0.01) once per animation.
-void heroLoad();
+// the clock. progress, when given, is told 0.01 after each animation (the
+// loading page's bar).
+void heroLoad(void (*progress)(float delta) = nullptr);
 
 void heroEvent(int kind, int phraseSlot);
 void heroUpdate(int ms);  // one 25 ms step; ms is not used

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
+#include "host/clock.h"
 #include "chars/hero.h"
 #include "gr/blit.h"
 #include "gr/font.h"
@@ -40,7 +40,7 @@ void copyValue(char* out, size_t size, const char* value) { std::snprintf(out, s
 
 }  // namespace
 
-void heroLoad() {
+void heroLoad(void (*progress)(float delta)) {
     Hero& h = heroGet();
 
     // Each run idles differently: the generator starts from the clock.
@@ -60,7 +60,7 @@ void heroLoad() {
         copyValue(alpha, sizeof alpha, iniGetString(kAnimFile, section, "alpha"));
         grReleaseSprite(a.sprite);  // a second load must not leak the first
         a.sprite = grGetSprite(name, alpha, 0);
-        appProgress(0.01f);
+        if (progress) progress(0.01f);
     }
     for (int i = 0; i < HERO_ANIMS; i++) {
         HeroAnim& a = h.anims[i];

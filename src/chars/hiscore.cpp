@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/mem.h"
+#include "core/log.h"
 #include "res/file.h"
 #include "res/saved.h"
 
@@ -93,7 +93,7 @@ void hiscoreSave() {
 }
 
 int hiscoreSubmit(int score, const char* name, int mode, int scheme) {
-    if (mode < 0 || mode > 2 || scheme < 0 || scheme > 1) return -1;
+    if (mode < 0 || mode >= MODE_COUNT || scheme < 0 || scheme >= SCHEME_COUNT) return -1;
     Entry* table = g_table[mode + 3 * scheme];
     int p = 0;
     // Strictly less: an equal score goes below the ones already there.
@@ -107,7 +107,7 @@ int hiscoreSubmit(int score, const char* name, int mode, int scheme) {
 }
 
 int hiscoreSubmitGame(int score, const char* name, int mode, int scheme, int entered) {
-    if (mode < 0 || mode > 2 || scheme < 0 || scheme > 1) return 0;
+    if (mode < 0 || mode >= MODE_COUNT || scheme < 0 || scheme >= SCHEME_COUNT) return 0;
     Entry* table = g_table[mode + 3 * scheme];
     if (entered > 0) {
         Entry mine;

@@ -2,14 +2,19 @@
 // configurations (three modes times two control schemes), kept in
 // "highscore.dat" beside the program as the table's exact 960-byte image.
 #pragma once
+#include "res/modes.h"
 #include <cstdint>
 
 enum {
-    HISCORE_TABLES = 6,       // table = mode + 3 * scheme
+    HISCORE_TABLES = MODE_COUNT * SCHEME_COUNT,  // table = mode + 3 * scheme
     HISCORE_ENTRIES = 10,     // entry 0 is the best
     HISCORE_NAME_SIZE = 12,   // 11 characters and the terminating 0
     HISCORE_FILE_SIZE = 960,  // 720 bytes of names, then 240 bytes of scores
 };
+// The stored file is the tables' exact image: every mode and scheme has its
+// names and 4-byte scores in it.
+static_assert(HISCORE_TABLES * HISCORE_ENTRIES * (HISCORE_NAME_SIZE + 4) == HISCORE_FILE_SIZE,
+              "highscore.dat holds every table");
 
 // Stored when a game ends while no player profile is current.
 #define HISCORE_DEFAULT_NAME "Player"

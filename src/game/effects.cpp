@@ -23,7 +23,7 @@ void Emitter::reset() {
     for (int i = 0; i < 3; ++i) debrisShown[i] = 0;
 }
 
-void Emitter::start(appRandom& rng, int cx, int cy, grSprite* star, grSprite* const debris[3]) {
+void Emitter::start(coreRandom& rng, int cx, int cy, grSprite* star, grSprite* const debris[3]) {
     const double kPi = 3.14159265358979323846;
     for (int i = 0; i < 3; ++i) {
         // Thrown upward at 0, 2, 4 or 6 pixels per step.
@@ -79,17 +79,23 @@ void Emitter::step(int stepCounter) {
     }
 }
 
-void Emitter::draw() {
+void Emitter::shown() {
     if (!active) return;
-    if (starShown && starImage) drawAdd(starImage, starX, starY, starW, starH, starTime++);
+    if (starShown && starImage) starFrame = starTime++;
+    for (int i = 0; i < 3; ++i)
+        if (debrisShown[i] && debrisImage[i]) debrisFrame[i] = debrisTime[i]++;
+}
+
+void Emitter::draw() const {
+    if (!active) return;
+    if (starShown && starImage) drawAdd(starImage, starX, starY, starW, starH, starFrame);
     for (int i = 0; i < 3; ++i) {
         if (!debrisShown[i] || !debrisImage[i]) continue;
         grSprite* s = debrisImage[i];
         if (s == starImage)
-            drawAdd(s, (int)x[i], (int)y[i], s->width, s->height, debrisTime[i]);
+            drawAdd(s, (int)x[i], (int)y[i], s->width, s->height, debrisFrame[i]);
         else
-            grDrawSprite((int)x[i], (int)y[i], s, debrisTime[i]);
-        ++debrisTime[i];
+            grDrawSprite((int)x[i], (int)y[i], s, debrisFrame[i]);
     }
 }
 
@@ -137,7 +143,7 @@ void ScorePopups::clear() {
 
 // ---------------------------------------------------------------- snow
 
-void Snow::restart(appRandom& rng, Snowflake& f) {
+void Snow::restart(coreRandom& rng, Snowflake& f) {
     // The upper half of the seed as a signed number gives offsets of -14..14.
     rng.next();
     f.x = originX + ((int32_t)rng.seed >> 16) / 2200;
@@ -146,11 +152,11 @@ void Snow::restart(appRandom& rng, Snowflake& f) {
     f.frame = (rng.next() * 40) >> 15;
 }
 
-void Snow::startAll(appRandom& rng) {
+void Snow::startAll(coreRandom& rng) {
     for (Snowflake& f : flakes) restart(rng, f);
 }
 
-void Snow::step(appRandom& rng) {
+void Snow::step(coreRandom& rng) {
     for (Snowflake& f : flakes) {
         if (f.frame >= 30)
             restart(rng, f);

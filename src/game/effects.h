@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/util.h"
+#include "core/random.h"
 
 struct grSprite;
 struct grFont;
@@ -30,15 +30,20 @@ struct Emitter {
     float drift[3] = {0, 0, 0};
     float gravity[3] = {0, 0, 0};
     int debrisTime[3] = {0, 0, 0};
+    // The animation frames the next picture shows: each picture that shows
+    // the emitter moves its sparkle and debris one frame on.
+    int starFrame = 0, debrisFrame[3] = {0, 0, 0};
 
     void reset();
     // Prepares the emitter for a leaf removed at cell (cx, cy). debris holds the
     // three particle images; star is the sparkle.
-    void start(appRandom& rng, int cx, int cy, grSprite* star, grSprite* const debris[3]);
+    void start(coreRandom& rng, int cx, int cy, grSprite* star, grSprite* const debris[3]);
     // stepCounter: the board's steps since the last match search; the star
     // goes out when it reaches 13.
     void step(int stepCounter);
-    void draw();
+    // After the step of a board that the next frame shows.
+    void shown();
+    void draw() const;
 };
 
 struct ScorePopups {
@@ -69,8 +74,8 @@ struct Snow {
 
     // A flake restarts around the origin at a random offset of -14..14 pixels
     // with a random frame.
-    void restart(appRandom& rng, Snowflake& f);
-    void startAll(appRandom& rng);
-    void step(appRandom& rng);
+    void restart(coreRandom& rng, Snowflake& f);
+    void startAll(coreRandom& rng);
+    void step(coreRandom& rng);
     void draw(grSprite* star) const;
 };

@@ -3,8 +3,6 @@
 
 #include <cstring>
 
-#include "snd/snd.h"
-
 bool fieldCellAt(int sx, int sy, int* cx, int* cy) {
     if (sx < 20 || sx > 220 || sy < 20 || sy > 220) return false;
     // The last few pixels of the field belong to the last cell, not a ninth one.
@@ -26,16 +24,24 @@ void fieldBlockAt(int sx, int sy, int* cx, int* cy) {
     *cy = axis(sy);
 }
 
-GameField::GameField() {
+namespace {
+FieldListener g_quiet;   // what a bare field reports to
+}  // namespace
+
+int FieldListener::chooseBonus() { return BONUS_NONE; }
+void FieldListener::fireBonus(int, int, int, int) {}
+void FieldListener::leafExploded(int, int, int) {}
+void FieldListener::scorePopup(int, int, int) {}
+void FieldListener::sound(fieldEvent) {}
+
+GameField::GameField() : listener(&g_quiet) {
     for (int n = 0; n < FIELD_CELLS; ++n) {
-        owners[n] = new Leaf(this, n);
+        owners[n] = new Leaf(n);
         grid[n] = owners[n];
     }
     for (int i = 0; i < FIELD_FIRE_SLOTS; ++i) fireLeaf[i] = fireUnder[i] = nullptr;
     std::memset(colKindCount, 0, sizeof colKindCount);
     std::memset(bonusDrawn, 0, sizeof bonusDrawn);
-    for (int k = 0; k < 8; ++k) kindImage[k] = nullptr;
-    for (int k = 0; k < BONUS_KINDS; ++k) bonusImage[k] = nullptr;
 }
 
 GameField::~GameField() {
@@ -64,7 +70,7 @@ void GameField::setKinds(const int kinds[FIELD_SIZE][FIELD_SIZE]) {
                 put(x, y, nullptr);
                 continue;
             }
-            leaf->place(k < 8 ? kindImage[k] : nullptr, fieldRestX(x), fieldRestY(y), k);
+            placeLeaf(leaf, x, y, k);
             put(x, y, leaf);
         }
 }
@@ -90,20 +96,9 @@ void GameField::resetForLevel() {
     waveRow = 7;
 }
 
-void GameField::refreshLeafArt() {
-    for (Leaf* l : owners) {
-        l->burntImage = art.burnt;
-        l->burntAddImage = art.burntAdd;
-        l->flashImage = art.flash;
-        if (l->kind >= 0 && l->kind < 8) l->image = kindImage[l->kind];
-        if (l->bonus >= 0 && l->bonus < BONUS_KINDS) l->bonusImage = bonusImage[l->bonus];
-        if (l->state == LEAF_HINT || l->state == LEAF_HOT || l->state == LEAF_BURNING) l->glowImage = art.glow;
-        if (l->state == LEAF_BURNING || l->state == LEAF_BURNT) l->flameImage = art.flame;
-        if (l->onFire) {
-            l->fireImage = art.fire;
-            l->fireAddImage = art.fireAdd;
-        }
-    }
+void GameField::placeLeaf(Leaf* leaf, int x, int y, int kind) {
+    LeafSize size = kind >= 0 && kind < 8 ? kindSize[kind] : LeafSize{};
+    leaf->place(fieldRestX(x), fieldRestY(y), kind, size.width, size.height);
 }
 
 bool GameField::anyMoving() const {
@@ -115,9 +110,28 @@ bool GameField::anyMoving() const {
 void GameField::stepLeaves() {
     // A burnt leaf may remove itself in its step and so rearrange its column;
     // the remaining cells are stepped as they stand then.
+    ++leafStep;
     for (int n = 0; n < FIELD_CELLS; ++n)
-        if (grid[n]) grid[n]->update();
+        if (grid[n]) stepLeaf(grid[n]);
 }
+
+// The events of one leaf's step, in the order the step ran into them.
+void GameField::stepLeaf(Leaf* leaf) {
+    int events = leaf->update(rng, leafStep);
+    if (events & LEAF_SHOOK_HOT) listener->sound(FIELD_LEAF_SHAKING);
+    if (events & LEAF_BURNT_THROUGH) {
+        // The board removes it like a match, but the move that follows is not
+        // the player's.
+        removeMarked();
+        state = GS_SETTLE;
+        burning = false;
+        outsideMove = true;
+    }
+    if ((events & LEAF_LANDED) && !levelComplete && !gameOver) listener->sound(FIELD_LEAF_LANDED);
+    if ((events & LEAF_SLID_LEFT) && bonusLevel) listener->sound(FIELD_LEAF_SLIDING);
+}
+
+bool GameField::shookInLastStep(const Leaf& leaf) const { return leaf.jitterStep == leafStep; }
 
 // ---------------------------------------------------------------- random kinds
 
@@ -203,14 +217,12 @@ void GameField::scatterBonuses() {
         int b = ((rng.next() * 350) >> 15) / 100 + 5;
         if (bonusDrawn[b] == 0) {
             leaf->bonus = b;
-            leaf->bonusImage = bonusImage[b];
         }
         ++bonusDrawn[b];
         if (leaf->bonus != BONUS_NONE) continue;
         for (int f : kFallback)
             if (bonusDrawn[f] == 0) {
                 leaf->bonus = f;
-                leaf->bonusImage = bonusImage[f];
                 ++bonusDrawn[f];
                 break;
             }
@@ -219,7 +231,7 @@ void GameField::scatterBonuses() {
 
 void GameField::generateBoard() {
     int kinds[FIELD_SIZE][FIELD_SIZE];   // [x][y]
-    if (!bonusLevel && params.kinds < 6 && scheme == 0)
+    if (!bonusLevel && params.kinds < 6 && scheme == SCHEME_SWAP)
         generateNoNeighbours(kinds);
     else
         generateColumnLimited(kinds);
@@ -228,7 +240,7 @@ void GameField::generateBoard() {
             Leaf* leaf = owners[x * FIELD_SIZE + y];
             leaf->reset();
             int k = kinds[x][y];
-            leaf->place(kindImage[k], fieldRestX(x), fieldRestY(y), k);
+            placeLeaf(leaf, x, y, k);
             leaf->burnDepth = 0;
             leaf->y = LEAF_WAIT_Y;   // waits for the drop-in
             put(x, y, leaf);
@@ -243,14 +255,14 @@ void GameField::setLevelTarget(float value) {
     levelTarget = value;
     // Set on one step and cleared on the next while the bar stays in the alarm
     // zone, which makes the bar blink.
-    alarm = mode == 1 && !alarm && barValue >= 0.8f && barValue <= 0.965f;
+    alarm = mode == MODE_ARCADE && !alarm && barValue >= 0.8f && barValue <= 0.965f;
 }
 
 void GameField::hideHint() {
     hintShown = false;
     idleSteps = 0;
     for (Leaf* h : hint)
-        if (h && h->heat == 0) h->setState(LEAF_IDLE);
+        if (h && h->heat == 0) h->state = LEAF_IDLE;
 }
 
 // ---------------------------------------------------------------- fire leaves
@@ -265,7 +277,7 @@ void GameField::dropFireLeaf(Leaf* leaf) {
 }
 
 void GameField::maybeMakeFire(Leaf* leaf, int x) {
-    if (mode != 2 || bonusLevel || !fireDue) return;
+    if (mode != MODE_STRATEGY || bonusLevel || !fireDue) return;
     if (fireCount > 0) {
         if (fireCount >= params.fireSlots) return;
         for (int i = 0; i < FIELD_FIRE_SLOTS; ++i)
@@ -275,7 +287,7 @@ void GameField::maybeMakeFire(Leaf* leaf, int x) {
     int slots = params.fireSlots < FIELD_FIRE_SLOTS ? params.fireSlots : FIELD_FIRE_SLOTS;
     for (int i = 0; i < slots; ++i)
         if (!fireLeaf[i]) {
-            leaf->makeFire(art.fire, art.fireAdd);
+            leaf->makeFire();
             fireLeaf[i] = leaf;
             fireUnder[i] = nullptr;
             ++fireCount;
@@ -311,7 +323,7 @@ void GameField::refillColumn(int x, int y) {
     if (params.kinds >= 5)
         if (Leaf* l = at(x, 2)) exclude[m++] = l->kind;
     int k = drawKindExcept(exclude[0], exclude[1], exclude[2], exclude[3]);
-    removed->place(kindImage[k], fieldRestX(x), fieldRestY(0), k);
+    placeLeaf(removed, x, 0, k);
     removed->y = LEAF_WAIT_Y;
     put(x, 0, removed);
 
@@ -320,7 +332,7 @@ void GameField::refillColumn(int x, int y) {
     if (score - levelStartScore >= bonusThreshold) {
         bonusThreshold += 100;
         if (!removed->onFire) {
-            int b = chooseBonus();
+            int b = listener->chooseBonus();
             // A rotation needs all eight neighbours.
             if (b == BONUS_ROTATE && (x == 0 || x == FIELD_SIZE - 1)) b = BONUS_NONE;
             if (b >= 0 && b < BONUS_KINDS) {
@@ -328,7 +340,6 @@ void GameField::refillColumn(int x, int y) {
                 else if (b == BONUS_ROTATE) ++onBoardRotation;
                 else if (b == BONUS_FREEZE) ++onBoardFreeze;
                 removed->bonus = b;
-                removed->bonusImage = bonusImage[b];
             }
         }
     }
@@ -346,12 +357,12 @@ void GameField::removeMarked() {
             if (!leaf || !leaf->marked) continue;
             if (!(burning && !hintShown)) hideHint();
             if (leaf->bonus == BONUS_X2 || leaf->bonus == BONUS_X3) {
-                fireBonus(x, y, leaf->bonus, markedCount);
+                listener->fireBonus(x, y, leaf->bonus, markedCount);
                 scoreBonus = true;
             }
-            if (leaf->bonus == BONUS_FREEZE) fireBonus(x, y, BONUS_FREEZE, 0);
+            if (leaf->bonus == BONUS_FREEZE) listener->fireBonus(x, y, BONUS_FREEZE, 0);
             if (leaf->onFire) dropFireLeaf(leaf);
-            leafExploded(x, y, leaf->kind);
+            listener->leafExploded(x, y, leaf->kind);
             refillColumn(x, y);
             setLevelTarget(levelTarget - params.factor * 0.01f);
             if (y > lowestRow) lowestRow = y;
@@ -359,7 +370,7 @@ void GameField::removeMarked() {
 
     if (!scoreBonus) {
         if (bonusLevel) {
-            if (state != FIELD_STATE_FINAL_CLEAR) score += markedCount * 20;
+            if (state != GS_FINAL_CLEAR) score += markedCount * 20;
         } else if (markedCount >= 1 && markedCount <= 63) {
             score += markedCount * 10;
         }
@@ -367,12 +378,12 @@ void GameField::removeMarked() {
 
     int gain = score - scoreBefore;
     if (bonusLevel) {
-        scorePopup(anchorX, anchorY, gain);
+        listener->scorePopup(anchorX, anchorY, gain);
     } else if (bonusExplosion) {
-        scorePopup(anchorX + 12, anchorY, gain);
+        listener->scorePopup(anchorX + 12, anchorY, gain);
         bonusExplosion = false;
     } else {
-        scorePopup(anchorX + markedCount * 12 - 20, anchorY, gain);
+        listener->scorePopup(anchorX + markedCount * 12 - 20, anchorY, gain);
     }
     anchorX = anchorY = 0;
 
@@ -381,23 +392,10 @@ void GameField::removeMarked() {
         return;
     }
     countMoves();
-    if (mode == 1 && scheme == 0 && moveCount < 1) {
+    if (mode == MODE_ARCADE && scheme == SCHEME_SWAP && moveCount < 1) {
         forceMove();
         countMoves();
     }
     fallWave = true;
     waveRow = lowestRow;
-}
-
-// ---------------------------------------------------------------- hooks
-
-int GameField::chooseBonus() { return BONUS_NONE; }
-void GameField::fireBonus(int, int, int, int) {}
-void GameField::leafExploded(int, int, int) {}
-void GameField::scorePopup(int, int, int) {}
-void GameField::playSound(const char* name, bool library) {
-    if (library)
-        sndPlayLib(name, SNDTYPE_SOUND);
-    else
-        sndPlay(name, SNDTYPE_SOUND);
 }

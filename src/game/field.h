@@ -1,20 +1,26 @@
 // GameField: the 8 x 8 playing field and every rule that changes it.
 //
-// How the board uses it: GameWnd derives from ieScreen and from GameField, so
-// these operations and values are the board's own. At level start it calls
-// resetForLevel, fills params (levelParamsFill) and the flags it owns, then
-// generateBoard; afterwards it calls findAndRemoveMatch, trySwap, turnBlock,
-// countMoves, removeGroup and closeColumns as moves come in, stepLeaves once
-// per 25 ms step and every leaf's draw once per frame. The controller values
-// the rules read or set (state, flags, selection, wave start, hint, fire
-// slots, bar) live here too, so the rules run and are tested without a window.
+// How the board uses it: GameWnd (game_wnd.h) owns one GameField and shows it.
+// At level start it calls resetForLevel, fills params (levelParamsFill) and the
+// flags it owns, then generateBoard; afterwards it calls findAndRemoveMatch,
+// trySwap, turnBlock, countMoves, removeGroup and closeColumns as moves come
+// in, and stepLeaves once per 25 ms step. The controller values the rules read
+// or set (state, flags, selection, wave start, hint, fire slots, bar) live
+// here too, so the rules run and are tested without a window.
 //
-// What the rules hand over to the rest of the board goes through the virtual
-// hooks: chooseBonus and fireBonus (the bonuses), leafExploded (three
-// explosion emitters per removed leaf; they draw from rng, so they must be
-// started right there), scorePopup, and playSound (the sound library by
-// default). The other defaults do nothing, so a bare GameField plays by the
-// rules without bonuses or effects.
+// The field holds no image and plays no sound. What the rules hand over to
+// the rest of the board goes to its FieldListener, synchronously, at the very
+// moment it happens: chooseBonus and fireBonus (the bonuses), leafExploded
+// (three explosion emitters per removed leaf; they draw from rng, so they must
+// be started right there), scorePopup, and sound (a field event the board
+// turns into its sound; recorded sounds depend on their order). A leaf's own
+// step (leaf.h) runs no rule: it says what happened to the leaf, and stepLeaf
+// acts on that at once (the sound, the removal of a leaf that burnt through)
+// before the next leaf steps. The board draws the leaves from their values
+// with its own images (leaf_art.h) and tells the field only the size of each
+// kind's image (kindSize), which a placed leaf takes on. A bare GameField has
+// a listener that does nothing, so it plays by the rules without bonuses,
+// effects or sound.
 //
 // Coordinates are cells (x column 0..7 left to right, y row 0..7 top to bottom)
 // unless said otherwise. The grid is column-major: cell (x, y) is entry x*8 + y.
@@ -22,11 +28,10 @@
 // first and in which order random numbers are drawn; replays depend on both.
 #pragma once
 #include <cstdint>
-#include "app/util.h"
+#include "core/random.h"
+#include "res/modes.h"
 #include "game/leaf.h"
 #include "game/level_params.h"
-
-struct grSprite;
 
 enum {
     FIELD_SIZE = 8,
@@ -53,22 +58,58 @@ enum {
     BONUS_KINDS = 9,
 };
 
-// Controller states the rules read or set.
-enum {
-    FIELD_STATE_WAIT = 0,
-    FIELD_STATE_SETTLE = 17,
-    FIELD_STATE_FINAL_CLEAR = 22,
+// The controller's states: one list for the rules and the board, which share
+// the field's state. The numbers stand in replay dumps ("state N"), so a
+// state keeps its number; the gaps are states no longer used.
+enum fieldState {
+    GS_WAIT = 0,
+    GS_RESOLVE = 1,
+    GS_UNDO_SWAP = 2,
+    GS_CLOSE_COLUMNS = 13,
+    GS_TURN_AGAIN = 14,
+    GS_SETTLE = 17,
+    GS_SHOW_GAME_OVER = 20,
+    GS_INTRO = 21,
+    GS_FINAL_CLEAR = 22,
+    GS_GAME_OVER_PAUSE = 24,
+    GS_LEVEL_WON = 25,
+    GS_GROUP_REMOVED = 26,
 };
 
-// Images the leaves share, owned by the board (any may be null: nothing drawn).
-struct LeafArt {
-    grSprite* burnt = nullptr;      // burnt leaf
-    grSprite* burntAdd = nullptr;   // its additive overlay
-    grSprite* flash = nullptr;      // flash of the current skin
-    grSprite* glow = nullptr;       // glow of hinted and heated leaves
-    grSprite* flame = nullptr;      // one flame particle
-    grSprite* fire = nullptr;       // fire leaf
-    grSprite* fireAdd = nullptr;    // its additive overlay
+// Events of the field that the board makes heard.
+enum fieldEvent {
+    FIELD_SWAP_STARTED,    // two leaves start to change places
+    FIELD_TURN_STARTED,    // a block starts its quarter turn
+    FIELD_LEAF_LANDED,     // a falling leaf reached its place (quiet once a level ends)
+    FIELD_LEAF_SLIDING,    // bonus level: a leaf moved left toward an emptied column
+    FIELD_LEAF_SHAKING,    // a hot or burning leaf shook
+    FIELD_GROUP_TAKEN,     // bonus level: the tapped group is removed
+    FIELD_NOT_A_GROUP,     // bonus level: the tapped leaf has no partner
+};
+
+// Where the rules hand over to the rest of the board. Every call comes at the
+// moment the thing happens, in the middle of a rule, so that the board can do
+// its part (draw from rng, play a sound) in the same order every time.
+class FieldListener {
+public:
+    virtual ~FieldListener() = default;
+    // Picks the bonus for a new leaf once the score passed the next threshold;
+    // -1 for none.
+    virtual int chooseBonus();
+    // Performs bonus `kind` of the leaf at (x, y).
+    virtual void fireBonus(int x, int y, int kind, int argument);
+    // A leaf of `kind` at (x, y) is being removed (the explosion starts here).
+    virtual void leafExploded(int x, int y, int kind);
+    // Shows a score gain at a logical position.
+    virtual void scorePopup(int x, int y, int gain);
+    // Makes an event heard.
+    virtual void sound(fieldEvent event);
+};
+
+// The size of a leaf on screen; without an image it fills a cell.
+struct LeafSize {
+    float width = (float)FIELD_CELL;
+    float height = (float)FIELD_CELL;
 };
 
 // Which cell a stylus point (back-buffer pixels) falls on; false off the field.
@@ -82,7 +123,7 @@ inline float fieldRestY(int y) { return (float)(FIELD_CELL * y + FIELD_ORIGIN); 
 class GameField {
 public:
     GameField();
-    virtual ~GameField();
+    ~GameField();
     GameField(const GameField&) = delete;
     GameField& operator=(const GameField&) = delete;
 
@@ -96,13 +137,16 @@ public:
     void setKinds(const int kinds[FIELD_SIZE][FIELD_SIZE]);
     // The values the rules keep per level, as a new level needs them.
     void resetForLevel();
-    // After the kind, bonus or skin images changed: every leaf takes the
-    // images that go with its kind, bonus and state.
-    void refreshLeafArt();
     // True while any leaf still has a movement.
     bool anyMoving() const;
     // One 25 ms step of every leaf, in grid order.
     void stepLeaves();
+    // One leaf's step, then what the field does about its events: the sounds,
+    // and a burnt leaf that is gone is removed like a match.
+    void stepLeaf(Leaf* leaf);
+    // Whether the leaf shook in the latest stepLeaves (its shake shows only
+    // in the frame right after that step).
+    bool shookInLastStep(const Leaf& leaf) const;
 
     // --- rule operations ---
     // The first grid of a level: owner leaf n in cell n, waiting above.
@@ -142,28 +186,19 @@ public:
     // third leaf of most lines of three (public for tests).
     void breakLines(int kinds[FIELD_SIZE][FIELD_SIZE]);
 
-    // --- hooks for the rest of the board ---
-    // Picks the bonus for a new leaf once the score passed the next threshold;
-    // -1 for none.
-    virtual int chooseBonus();
-    // Performs bonus `kind` of the leaf at (x, y).
-    virtual void fireBonus(int x, int y, int kind, int argument);
-    // A leaf of `kind` at (x, y) is being removed (the explosion starts here).
-    virtual void leafExploded(int x, int y, int kind);
-    // Shows a score gain at a logical position.
-    virtual void scorePopup(int x, int y, int gain);
-    // Plays an effect; `library` plays the library entry itself (no variant).
-    virtual void playSound(const char* name, bool library);
+    // --- the rest of the board ---
+    FieldListener* listener;   // never null: a listener that does nothing by default
+    LeafSize kindSize[8];      // the size of each kind's image, set by the board
 
     // --- the grid ---
     Leaf* grid[FIELD_CELLS];
     Leaf* owners[FIELD_CELLS];
-    appRandom rng;
+    coreRandom rng;
 
     // --- level and game values ---
     LevelParams params;
-    int mode = 0;            // 0 classic, 1 arcade, 2 strategy
-    int scheme = 0;          // 0 swap, 1 block turn
+    int mode = MODE_CLASSIC;    // gameMode
+    int scheme = SCHEME_SWAP;   // gameScheme
     bool bonusLevel = false;
     int score = 0;
     int levelStartScore = 0;
@@ -191,6 +226,7 @@ public:
     int waveRow = 7;            // the fall wave starts at the lowest removed row
     bool bonusFallRequested = false;
     int stepCounter = 0;
+    uint32_t leafStep = 0;      // stepLeaves calls so far
     int selX = FIELD_NO_CELL, selY = FIELD_NO_CELL;
     bool nearSearch = true;
     int firstX = 0, firstY = 0;     // reference cells of the last move
@@ -213,11 +249,6 @@ public:
     int16_t onBoardTnt = 0, onBoardRotation = 0, onBoardFreeze = 0;
     uint8_t bonusDrawn[BONUS_KINDS];  // kinds 5..8 scattered in the bonus level
 
-    // --- images ---
-    grSprite* kindImage[8];
-    grSprite* bonusImage[BONUS_KINDS];
-    LeafArt art;
-
 private:
     bool matchWindow(int pattern, int wx, int wy, int* common) const;
     void applyPattern(int pattern, int wx, int wy, int common);
@@ -233,6 +264,7 @@ private:
     void generateNoNeighbours(int kinds[FIELD_SIZE][FIELD_SIZE]);
     void generateColumnLimited(int kinds[FIELD_SIZE][FIELD_SIZE]);
     void scatterBonuses();
+    void placeLeaf(Leaf* leaf, int x, int y, int kind);
 
     uint64_t firedMask_ = 0;   // leaves whose bonus fired during the current match
 };

@@ -39,10 +39,10 @@ bool GameField::removeGroup(int x, int y) {
         group = n && n->kind == leaf->kind;
     }
     if (!group) {
-        playSound("bonusbad", false);
+        listener->sound(FIELD_NOT_A_GROUP);
         return false;
     }
-    playSound("bonuskill", false);
+    listener->sound(FIELD_GROUP_TAKEN);
     markedCount = 0;
     // The score popup rises from the tapped leaf.
     if (anchorX == 0 && anchorY == 0) {
@@ -58,7 +58,7 @@ bool GameField::removeGroup(int x, int y) {
         if (order[i]->bonus == BONUS_NONE) continue;
         for (int cx = 0; cx < FIELD_SIZE; ++cx)
             for (int cy = 0; cy < FIELD_SIZE; ++cy)
-                if (at(cx, cy) == order[i]) fireBonus(cx, cy, order[i]->bonus, 0);
+                if (at(cx, cy) == order[i]) listener->fireBonus(cx, cy, order[i]->bonus, 0);
     }
     removeMarked();
     return true;

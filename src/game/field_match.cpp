@@ -35,7 +35,7 @@ void GameField::walk(int x, int y, int dx, int dy, int common) {
         if (!leaf) return;
         if (!leaf->marked) ++markedCount;
         leaf->marked = 1;
-        leaf->setState(LEAF_REMOVING);
+        leaf->state = LEAF_REMOVING;
         if (anchorX == 0 && anchorY == 0) {
             anchorX = dx != 0 ? (int)(leaf->x - 30.0f) : (int)leaf->x;
             anchorY = (int)leaf->y;
@@ -46,7 +46,7 @@ void GameField::walk(int x, int y, int dx, int dy, int common) {
             uint64_t bit = 1ull << leaf->id;
             if (!(firedMask_ & bit)) {
                 firedMask_ |= bit;
-                fireBonus(x, y, leaf->bonus, 0);
+                listener->fireBonus(x, y, leaf->bonus, 0);
             }
         }
         Leaf* next = at(x + dx, y + dy);

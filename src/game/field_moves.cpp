@@ -26,7 +26,7 @@ int GameField::trySwap(int x, int y) {
     secondX = x;
     secondY = y;
     swapRunning = true;
-    playSound("rotate", false);
+    listener->sound(FIELD_SWAP_STARTED);
     if (y == sy) {
         bool aLeft = sx < x;
         moveLeaf(a, x, y, aLeft ? MOTION_RIGHT : MOTION_LEFT);
@@ -52,7 +52,7 @@ int GameField::turnBlock(int x, int y, int direction) {
     turnX = x;
     turnY = y;
     turnDirection = direction;
-    playSound("rotate", false);
+    listener->sound(FIELD_TURN_STARTED);
     if (direction == 0) {
         // Counter-clockwise on screen: down the left side, right along the bottom.
         moveLeaf(tl, x, y + 1, MOTION_DOWN);
@@ -159,7 +159,7 @@ bool movable(const GameField& f, int x, int y) {
 // neighbour, or a block turned by one, two or three quarters (a turn that
 // makes no line goes on turning). The first line found gives the leaves.
 bool searchMove(const GameField& f, Leaf* line[3]) {
-    bool swap = f.scheme == 0;
+    bool swap = f.scheme == SCHEME_SWAP;
     for (int x = 0; x < FIELD_SIZE; ++x)
         for (int y = 0; y < FIELD_SIZE; ++y) {
             if (swap) {
@@ -205,7 +205,7 @@ int GameField::countMoves() {
         return 0;
     }
     for (Leaf* l : owners) l->hinted = 0;
-    bool swap = scheme == 0;
+    bool swap = scheme == SCHEME_SWAP;
     int count = 0;
     for (int wx = 0; wx <= FIELD_SIZE - 3; ++wx)
         for (int wy = 0; wy <= FIELD_SIZE - 3; ++wy) {
@@ -260,8 +260,7 @@ bool paintWaiting(GameField& f, const MoveTemplate& t, int g, int wx, int wy, in
     for (int i = 0; i < 3; ++i) {
         Leaf* l = f.at(wx + t.cell[g][i][0], wy + t.cell[g][i][1]);
         if (l->y != (float)LEAF_WAIT_Y) continue;
-        l->kind = kind;
-        l->image = f.kindImage[kind];
+        l->kind = l->look = kind;
         changed = true;
     }
     return changed;

@@ -6,7 +6,7 @@
 #include "ui/switch.h"
 
 int GameWnd::chooseBonus() {
-    int maxBonus = params.maxBonus;
+    int maxBonus = field.params.maxBonus;
     if (maxBonus == -2 || maxBonus == -1) return BONUS_NONE;
     int kind;
     if (!firstBonusPlaced) {
@@ -14,59 +14,59 @@ int GameWnd::chooseBonus() {
         kind = maxBonus;
     } else {
         auto excluded = [this](int k) {
-            if (k >= BONUS_TNT_ROW && k <= BONUS_CHAIN) return onBoardTnt >= 1;
-            if (k == BONUS_ROTATE) return onBoardRotation >= 1;
-            if (k == BONUS_FREEZE) return onBoardFreeze >= 1 || frozen;
+            if (k >= BONUS_TNT_ROW && k <= BONUS_CHAIN) return field.onBoardTnt >= 1;
+            if (k == BONUS_ROTATE) return field.onBoardRotation >= 1;
+            if (k == BONUS_FREEZE) return field.onBoardFreeze >= 1 || frozen;
             return false;
         };
         // Each retry draws from a range one smaller than the last result, so
         // the draw slides down toward the always-allowed double score.
         int r = maxBonus + 1;
         do {
-            r = (int)std::lround((float)(rng.next() * (r - 1)) / 32768.0f);
+            r = (int)std::lround((float)(field.rng.next() * (r - 1)) / 32768.0f);
         } while (r != 0 && excluded(r));
         kind = r;
     }
     // Rotation needs the swap scheme outside arcade; the freeze only helps in
     // arcade.
-    if (mode != 1 && scheme == 0 && kind == BONUS_FREEZE) kind = BONUS_ROTATE;
-    if (mode != 1 && scheme == 1) {
+    if (field.mode != MODE_ARCADE && field.scheme == SCHEME_SWAP && kind == BONUS_FREEZE) kind = BONUS_ROTATE;
+    if (field.mode != MODE_ARCADE && field.scheme == SCHEME_TURN) {
         if (kind == BONUS_ROTATE) kind = BONUS_X3;
         if (kind == BONUS_FREEZE) kind = BONUS_WILD;
     }
-    if ((scheme == 1 || mode == 1) && kind == BONUS_ROTATE) kind = BONUS_WILD;
+    if ((field.scheme == SCHEME_TURN || field.mode == MODE_ARCADE) && kind == BONUS_ROTATE) kind = BONUS_WILD;
     firstBonusPlaced = true;
-    if (kind >= BONUS_TNT_ROW && kind <= BONUS_TNT) heroEvent(14, 30);
-    if (kind == BONUS_CHAIN) heroEvent(14, 32);
+    if (kind >= BONUS_TNT_ROW && kind <= BONUS_TNT) heroEvent(HERO_SPEAK, 30);
+    if (kind == BONUS_CHAIN) heroEvent(HERO_SPEAK, 32);
     return kind;
 }
 
 namespace {
-void markLeaf(GameWnd& b, Leaf* l) {
+void markLeaf(GameField& f, Leaf* l) {
     if (!l || l->marked) return;
     l->marked = 1;
-    ++b.markedCount;
+    ++f.markedCount;
 }
 }  // namespace
 
 void GameWnd::fireBonus(int x, int y, int kind, int argument) {
-    hideHint();
-    Leaf* leaf = at(x, y);
+    field.hideHint();
+    Leaf* leaf = field.at(x, y);
     if (!leaf) return;
     auto anchorHere = [&]() {
-        anchorX = (int)leaf->x;
-        anchorY = (int)leaf->y;
-        bonusExplosion = true;
+        field.anchorX = (int)leaf->x;
+        field.anchorY = (int)leaf->y;
+        field.bonusExplosion = true;
     };
     switch (kind) {
     case BONUS_X2:
-        score += argument * 20;
-        setLevelTarget(levelTarget - params.factor * 2 * 0.01f);
+        field.score += argument * 20;
+        field.setLevelTarget(field.levelTarget - field.params.factor * 2 * 0.01f);
         playSound("bonx2", false);
         break;
     case BONUS_X3:
-        score += argument * 30;
-        setLevelTarget(levelTarget - params.factor * 3 * 0.01f);
+        field.score += argument * 30;
+        field.setLevelTarget(field.levelTarget - field.params.factor * 3 * 0.01f);
         playSound("bonx3", false);
         break;
     case BONUS_ROTATE:
@@ -80,43 +80,43 @@ void GameWnd::fireBonus(int x, int y, int kind, int argument) {
                 snow.originX = freezeBar->x + 3;
                 snow.originY = freezeBar->y + freezeBar->ys - 10;
             }
-            snow.startAll(rng);
+            snow.startAll(field.rng);
         }
         frozen = true;
         snowShown = true;
-        --onBoardFreeze;
+        --field.onBoardFreeze;
         break;
     case BONUS_TNT_ROW:
-        for (int cx = 0; cx < FIELD_SIZE; ++cx) markLeaf(*this, at(cx, y));
+        for (int cx = 0; cx < FIELD_SIZE; ++cx) markLeaf(field, field.at(cx, y));
         playSound("tnthor", false);
-        --onBoardTnt;
+        --field.onBoardTnt;
         anchorHere();
         break;
     case BONUS_TNT_COLUMN:
-        for (int cy = 0; cy < FIELD_SIZE; ++cy) markLeaf(*this, at(x, cy));
+        for (int cy = 0; cy < FIELD_SIZE; ++cy) markLeaf(field, field.at(x, cy));
         playSound("tntvrt", false);
-        --onBoardTnt;
+        --field.onBoardTnt;
         anchorHere();
         break;
     case BONUS_TNT:
         for (int i = -1; i <= 1; ++i)
             for (int j = -1; j <= 1; ++j) {
-                markLeaf(*this, at(x + i, y + j));
-                markLeaf(*this, at(x + 2 * i, y + 2 * j));
+                markLeaf(field, field.at(x + i, y + j));
+                markLeaf(field, field.at(x + 2 * i, y + 2 * j));
             }
         anchorHere();
         playSound("tnt", false);
-        --onBoardTnt;
+        --field.onBoardTnt;
         break;
     case BONUS_CHAIN: {
         int k = leaf->kind;
         for (int cx = 0; cx < FIELD_SIZE; ++cx)
             for (int cy = 0; cy < FIELD_SIZE; ++cy) {
-                Leaf* l = at(cx, cy);
-                if (l && l->kind == k) markLeaf(*this, l);
+                Leaf* l = field.at(cx, cy);
+                if (l && l->kind == k) markLeaf(field, l);
             }
         playSound("chain", false);
-        --onBoardTnt;
+        --field.onBoardTnt;
         anchorHere();
         break;
     }
@@ -131,7 +131,7 @@ void GameWnd::rotateNeighbours(int x, int y, int direction) {
     static const int kRing[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
     Leaf* ring[8];
     for (int i = 0; i < 8; ++i) {
-        ring[i] = at(x + kRing[i][0], y + kRing[i][1]);
+        ring[i] = field.at(x + kRing[i][0], y + kRing[i][1]);
         if (!ring[i]) return;   // only turns with all eight in place
     }
     for (int i = 0; i < 8; ++i) {
@@ -144,16 +144,15 @@ void GameWnd::rotateNeighbours(int x, int y, int direction) {
         l->targetX = fieldRestX(x + kRing[to][0]);
         l->targetY = fieldRestY(y + kRing[to][1]);
         l->setMotion(motion);
-        put(x + kRing[to][0], y + kRing[to][1], l);
+        field.put(x + kRing[to][0], y + kRing[to][1], l);
     }
-    animating = anyMoving();
-    swapRunning = false;
-    outsideMove = true;
-    Leaf* centre = at(x, y);
+    animating = field.anyMoving();
+    field.swapRunning = false;
+    field.outsideMove = true;
+    Leaf* centre = field.at(x, y);
     centre->bonus = BONUS_NONE;
-    centre->bonusImage = nullptr;
-    GameField::state = GS_SETTLE;
+    field.state = GS_SETTLE;
     playSound("bonrot", false);
-    --onBoardRotation;
-    countMoves();
+    --field.onBoardRotation;
+    field.countMoves();
 }

@@ -7,9 +7,9 @@
 #include "game/game_wnd.h"
 #include "gr/blit.h"
 #include "gr/sprite.h"
+#include "ui/root.h"
+#include "ui/minileaf.h"
 #include "ui/switch.h"
-
-void (*gameMiniLeavesDraw)() = nullptr;
 
 int GameWnd::barFill(const ieProgress* bar) const {
     if (!bar) return 0;
@@ -38,8 +38,8 @@ void GameWnd::drawBar(ieProgress* bar) {
 }
 
 int GameWnd::Draw() {
-    if (!active) return 0;
-    grSprite* bg = images[ieWnd::state & 3] ? images[ieWnd::state & 3] : images[0];
+    if (!field.active) return 0;
+    grSprite* bg = images[state & 3] ? images[state & 3] : images[0];
     if (bg) grDrawSprite(0, 0, bg, 0);
 
     drawBar(levelBar);
@@ -54,27 +54,29 @@ int GameWnd::Draw() {
     if (canleafText) canleafText->Draw();
     if (menuButton) menuButton->Draw();
 
-    for (Leaf* l : grid)
-        if (l) l->draw(0, 0);
+    // A leaf's shake shows only in the frame right after the step that drew it.
+    const bool boardStepped = steppedAt == ieRootWnd::StepSerial();
+    for (Leaf* l : field.grid)
+        if (l) art.drawLeaf(*l, 0, 0, boardStepped && field.shookInLastStep(*l));
 
-    if (mode == 2 && !gameOver) {
-        int slots = params.fireSlots < FIELD_FIRE_SLOTS - 1 ? params.fireSlots : FIELD_FIRE_SLOTS - 1;
+    if (field.mode == MODE_STRATEGY && !field.gameOver) {
+        int slots = field.params.fireSlots < FIELD_FIRE_SLOTS - 1 ? field.params.fireSlots : FIELD_FIRE_SLOTS - 1;
         for (int i = 0; i <= slots; ++i) {
-            if (fireLeaf[i]) fireLeaf[i]->drawFire();
-            Leaf* under = fireUnder[i];
-            if (under && (under->state == LEAF_BURNING || under->state == LEAF_BURNT)) under->drawFlames();
+            if (field.fireLeaf[i]) art.drawFire(*field.fireLeaf[i]);
+            Leaf* under = field.fireUnder[i];
+            if (under && (under->state == LEAF_BURNING || under->state == LEAF_BURNT)) art.drawFlames(*under);
         }
     }
 
     for (Emitter& e : emitters) e.draw();
 
-    int parts = scheme == 1 ? GAME_CURSOR_PARTS : GAME_CURSOR_PARTS - 1;
+    int parts = field.scheme == SCHEME_TURN ? GAME_CURSOR_PARTS : GAME_CURSOR_PARTS - 1;
     for (int i = 0; i < parts; ++i)
         if (cursorImage[i]) grDrawSprite(cursorX[i], cursorY[i], cursorImage[i], 0);
 
-    if (gameMiniLeavesDraw) gameMiniLeavesDraw();
+    miniDraw();
     heroDraw();
-    popups.draw(appScoreFont);
+    popups.draw(uiScoreFont);
 
     if (dimmed) grFillRect(0, 0, 320, 240, 0x50000000u);
     return 0;

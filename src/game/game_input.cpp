@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "chars/hero.h"
+#include "host/host.h"
 #include "game/game_wnd.h"
 
 namespace {
@@ -34,7 +35,7 @@ int GameWnd::Stylus(int, int32_t point) {
         if (insideEdges(menuButton, stylusX, stylusY)) {
             if (!menuHover) {
                 menuHover = true;
-                heroEvent(14, 26);
+                heroEvent(HERO_SPEAK, 26);
                 playSound("ButtonActive", false);
             }
             if (menuButton->state != WND_PRESS) menuButton->state = WND_ACTIVE;
@@ -48,8 +49,8 @@ int GameWnd::Stylus(int, int32_t point) {
     if (!fieldCellAt(stylusX, stylusY, &cx, &cy)) return 0;
     snappedX = (cx + 1) * FIELD_CELL;
     snappedY = (cy + 1) * FIELD_CELL;
-    if (scheme == 0 || bonusLevel) {
-        Leaf* l = at(cx, cy);
+    if (field.scheme == SCHEME_SWAP || field.bonusLevel) {
+        Leaf* l = field.at(cx, cy);
         if (l && (cx != lastFlashX || cy != lastFlashY) && !l->flash) {
             l->flash = 1;
             l->flashTime = 0;
@@ -62,7 +63,7 @@ int GameWnd::Stylus(int, int32_t point) {
         fieldBlockAt(stylusX, stylusY, &bx, &by);
         setCursor((bx + 2) * FIELD_CELL, (by + 2) * FIELD_CELL);
         if (bx != lastFlashX || by != lastFlashY) {
-            if (Leaf* l = at(bx, by)) {
+            if (Leaf* l = field.at(bx, by)) {
                 l->flash = 1;
                 l->flashTime = 0;
             }
@@ -76,38 +77,39 @@ int GameWnd::Stylus(int, int32_t point) {
 int GameWnd::KeyDown(int key, int data) {
     (void)data;
     heroResetIdle();
-    int& st = GameField::state;
-    if (key == 1 && menuButton && menuButton->state == WND_ACTIVE && !gameOver) {
+    int& st = field.state;
+    if (key == VK_STYLUS && menuButton && menuButton->state == WND_ACTIVE && !field.gameOver) {
         menuButton->state = WND_PRESS;
         playSound("ButtonPress", false);
         return 1;
     }
-    if (key == 27) {
-        if (!gameOver) openScreen(gameScreens().gameMenu);
+    if (key == VK_ESCAPE) {
+        if (!field.gameOver) openScreen(gameScreens().gameMenu);
         return 1;
     }
-    if (key != 1 && key != 2 && key != 9) return 0;
+    if (key != VK_STYLUS && key != VK_STYLUS2 && key != VK_TAB) return 0;
     if (!tapOnField()) return 0;
     int cx, cy;
     fieldCellAt(stylusX, stylusY, &cx, &cy);
 
-    if (key == 9) {
-        static const int kPreview[10] = {14, 8, 4, 6, 5, 1, 10, 9, 0, 2};
+    if (key == VK_TAB) {
+        static const int kPreview[10] = {HERO_SPEAK, HERO_JUMP1, HERO_IDLE_LATER, HERO_PAUSE_GO, HERO_DEFEAT,
+                                          HERO_FIDGET, HERO_CHEER, HERO_JUMP2, HERO_STRETCH, HERO_TOP};
         heroEvent(kPreview[heroPreview], 0);
         heroPreview = (heroPreview + 1) % 10;
         return 1;
     }
 
-    if (key == 1 && bonusLevel) {
-        if (!levelComplete && st != GS_CLOSE_COLUMNS && !anyMoving() && removeGroup(cx, cy)) {
+    if (key == VK_STYLUS && field.bonusLevel) {
+        if (!field.levelComplete && st != GS_CLOSE_COLUMNS && !field.anyMoving() && field.removeGroup(cx, cy)) {
             st = GS_GROUP_REMOVED;
-            stepCounter = 0;
-            anchorX = anchorY = 0;
-            markedCount = 0;
+            field.stepCounter = 0;
+            field.anchorX = field.anchorY = 0;
+            field.markedCount = 0;
         }
         return 1;
     }
-    if (key == 1 && scheme == 0 && swapRunning) {
+    if (key == VK_STYLUS && field.scheme == SCHEME_SWAP && field.swapRunning) {
         pendingTapX = snappedX;
         pendingTapY = snappedY;
         setCursor(pendingTapX, pendingTapY);
@@ -115,13 +117,14 @@ int GameWnd::KeyDown(int key, int data) {
         return 1;
     }
 
-    bool busy = dropWave || turnRunning || levelComplete || swapRunning || burning || st != GS_WAIT;
-    if (key == 1) {
+    bool busy =
+        dropWave || field.turnRunning || field.levelComplete || field.swapRunning || field.burning || st != GS_WAIT;
+    if (key == VK_STYLUS) {
         if (busy) return 1;
-        if (scheme == 0) {
-            Leaf* l = at(cx, cy);
+        if (field.scheme == SCHEME_SWAP) {
+            Leaf* l = field.at(cx, cy);
             if (!l) return 1;
-            int r = trySwap(cx, cy);
+            int r = field.trySwap(cx, cy);
             if (r == 0) {
                 playSound("click", false);
                 setSelection(cx, cy);
@@ -134,64 +137,64 @@ int GameWnd::KeyDown(int key, int data) {
             return 1;
         }
     }
-    if (scheme == 1) {
-        if (busy || bonusLevel) return 1;
+    if (field.scheme == SCHEME_TURN) {
+        if (busy || field.bonusLevel) return 1;
         int bx, by;
         fieldBlockAt(stylusX, stylusY, &bx, &by);
-        if (!at(bx, by) || !at(bx + 1, by) || !at(bx, by + 1) || !at(bx + 1, by + 1)) return 1;
+        if (!field.at(bx, by) || !field.at(bx + 1, by) || !field.at(bx, by + 1) || !field.at(bx + 1, by + 1)) return 1;
         // Every turn starts afresh: four quarter turns at most until a match.
-        turnRunning = true;
+        field.turnRunning = true;
         turnMatched = false;
         turnRepeats = 0;
-        if (turnBlock(bx, by, key == 1 ? 0 : 1) < 0)
-            turnRunning = false;
+        if (field.turnBlock(bx, by, key == VK_STYLUS ? 0 : 1) < 0)
+            field.turnRunning = false;
         else
             st = GS_RESOLVE;
         return 1;
     }
     // The second button in the swap scheme selects, and turns a rotation
     // bonus clockwise.
-    if (st == GS_WAIT && !levelComplete && !bonusLevel) {
+    if (st == GS_WAIT && !field.levelComplete && !field.bonusLevel) {
         playSound("click", false);
         setSelection(cx, cy);
-        Leaf* l = at(cx, cy);
-        if (rotationAt(l, cx, cy) && !dropWave && !turnRunning) fireBonus(cx, cy, BONUS_ROTATE, 1);
+        Leaf* l = field.at(cx, cy);
+        if (rotationAt(l, cx, cy) && !dropWave && !field.turnRunning) fireBonus(cx, cy, BONUS_ROTATE, 1);
     }
     return 1;
 }
 
 int GameWnd::KeyUp(int key, int data) {
-    if (key != 1 || gameOver) return 0;
+    if (key != VK_STYLUS || field.gameOver) return 0;
     if (menuButton) {
         bool pressed = menuButton->state == WND_ACTIVE || menuButton->state == WND_PRESS;
-        if (pressed && !levelComplete && insideEdges(menuButton, wndPointX(data), wndPointY(data)))
+        if (pressed && !field.levelComplete && insideEdges(menuButton, wndPointX(data), wndPointY(data)))
             openScreen(gameScreens().gameMenu);
-        if (!levelComplete) menuButton->state = WND_NORMAL;
+        if (!field.levelComplete) menuButton->state = WND_NORMAL;
     }
     return 1;
 }
 
 int GameWnd::Char(int, int) {
-    if (!g_wordTest || !active) return 0;
-    int& st = GameField::state;
+    if (!g_wordTest || !field.active) return 0;
+    int& st = field.state;
     if (g_wordTest("zqloseit")) {
         loseGame();
     } else if (g_wordTest("zqskip")) {
-        levelComplete = true;
-        heroEvent(10, 0);
+        field.levelComplete = true;
+        heroEvent(HERO_CHEER, 0);
         st = GS_LEVEL_WON;
         startSweep();
     } else if (g_wordTest("chswfyupsl")) {
-        params.maxBonus = BONUS_CHAIN;
+        field.params.maxBonus = BONUS_CHAIN;
     } else if (g_wordTest("zqbonlvl")) {
-        bonusLevel = true;
+        field.bonusLevel = true;
     } else if (g_wordTest("zqhold")) {
-        barStopped = true;
+        field.barStopped = true;
     } else if (g_wordTest("zqBOM")) {
-        bonusDrawn[BONUS_TNT] = 0;
+        field.bonusDrawn[BONUS_TNT] = 0;
         firstBonusPlaced = false;
-        params.maxBonus = BONUS_TNT;
-        barStopped = true;
+        field.params.maxBonus = BONUS_TNT;
+        field.barStopped = true;
     } else {
         return 0;
     }

@@ -8,15 +8,15 @@
 // ---------------------------------------------------------------- arcade
 
 void GameWnd::stepArcade() {
-    if (frozen || GameField::state != GS_WAIT || bonusLevel || barStopped) return;
+    if (frozen || field.state != GS_WAIT || field.bonusLevel || field.barStopped) return;
     bool late = level >= 8;
     // In the alarm zone the target alternates between rising and a small
     // pull back, which slows the bar down near the top.
-    if (!alarm)
-        setLevelTarget(levelTarget + (late ? 0.0012f : 0.0006f));
+    if (!field.alarm)
+        field.setLevelTarget(field.levelTarget + (late ? 0.0012f : 0.0006f));
     else
-        setLevelTarget(levelTarget - barValue * (late ? 0.0005f : 0.000075f));
-    if (barValue == 1.0f && !gameOver) loseGame();
+        field.setLevelTarget(field.levelTarget - field.barValue * (late ? 0.0005f : 0.000075f));
+    if (field.barValue == 1.0f && !field.gameOver) loseGame();
 }
 
 void GameWnd::stepFreeze() {
@@ -27,7 +27,7 @@ void GameWnd::stepFreeze() {
         playSound("freezeend", false);
     }
     --frozenSteps;
-    if (barValue - 0.02f < freezeBarValue) {
+    if (field.barValue - 0.02f < freezeBarValue) {
         freezeBarValue -= 0.03f;
         if (freezeBar) freezeBar->SetValue(freezeBarValue);
     }
@@ -35,67 +35,66 @@ void GameWnd::stepFreeze() {
         snow.originX = freezeBar->x + 3;
         snow.originY = freezeBar->y + barFill(freezeBar) - 17;
     }
-    snow.step(rng);
+    snow.step(field.rng);
 }
 
 // ---------------------------------------------------------------- strategy
 
 void GameWnd::stepFire() {
-    int& st = GameField::state;
-    int slots = params.fireSlots < FIELD_FIRE_SLOTS - 1 ? params.fireSlots : FIELD_FIRE_SLOTS - 1;
+    int& st = field.state;
+    int slots = field.params.fireSlots < FIELD_FIRE_SLOTS - 1 ? field.params.fireSlots : FIELD_FIRE_SLOTS - 1;
 
     // A leaf cools down once no fire leaf stands on it any more.
-    if (st == GS_WAIT && !fallWave) {
+    if (st == GS_WAIT && !field.fallWave) {
         for (int x = 0; x < FIELD_SIZE; ++x)
             for (int y = 0; y < FIELD_SIZE; ++y) {
-                Leaf* l = at(x, y);
+                Leaf* l = field.at(x, y);
                 if (!l || l->heat <= 0 || l->onFire) continue;
-                Leaf* above = at(x, y - 1);
+                Leaf* above = field.at(x, y - 1);
                 if (above && above->onFire) continue;
                 l->heat = 0;
-                l->setState(LEAF_IDLE);
+                l->state = LEAF_IDLE;
             }
     }
 
-    if (fireCount == 0 && !bonusLevel && !gameOver && !movesLeft()) loseGame();
+    if (field.fireCount == 0 && !field.bonusLevel && !field.gameOver && !field.movesLeft()) loseGame();
 
     for (int i = 0; i <= slots; ++i) {
-        fireUnder[i] = nullptr;
-        Leaf* f = fireLeaf[i];
+        field.fireUnder[i] = nullptr;
+        Leaf* f = field.fireLeaf[i];
         if (!f) continue;
         int cx = (int)f->x / FIELD_CELL, cy = (int)f->y / FIELD_CELL;
         if (cy + 1 > fireDepth) fireDepth = cy + 1;
         if (cy == FIELD_SIZE - 1) {
-            if (st == GS_WAIT && !fallWave && !gameOver) {
+            if (st == GS_WAIT && !field.fallWave && !field.gameOver) {
                 loseGame();
                 break;
             }
         } else if (f->heat == 0) {
-            fireUnder[i] = at(cx, cy + 1);
+            field.fireUnder[i] = field.at(cx, cy + 1);
         }
     }
 
-    if (fireTimerRestart) {
+    if (field.fireTimerRestart) {
         fireMark = elapsed;
-        fireTimerRestart = false;
+        field.fireTimerRestart = false;
     }
-    fireDue = elapsed >= fireMark + 6000 && fireCount < params.fireSlots;
+    field.fireDue = elapsed >= fireMark + 6000 && field.fireCount < field.params.fireSlots;
 
-    if (burning || gameOver) return;
+    if (field.burning || field.gameOver) return;
     for (int i = 0; i <= slots; ++i) {
-        if (st != GS_WAIT || fallWave || animating || turnRunning) continue;
-        Leaf* b = fireUnder[i];
+        if (st != GS_WAIT || field.fallWave || animating || field.turnRunning) continue;
+        Leaf* b = field.fireUnder[i];
         if (!b || b->heat >= 300) continue;
         ++b->heat;
-        if (b->heat == 60) b->setState(LEAF_HINT);
-        if (b->heat == 100) b->setState(LEAF_HOT);
-        if (b->heat == 150) b->setState(LEAF_BURNING);
+        if (b->heat == 60) b->state = LEAF_HINT;
+        if (b->heat == 100) b->state = LEAF_HOT;
+        if (b->heat == 150) b->state = LEAF_BURNING;
         if (b->heat == 277) {
-            burning = true;
+            field.burning = true;
             playSound("fire", false);
-            b->setState(LEAF_BURNT);
+            b->state = LEAF_BURNT;
             b->bonus = BONUS_NONE;
-            b->bonusImage = nullptr;
             return;
         }
     }
@@ -104,17 +103,17 @@ void GameWnd::stepFire() {
 // ---------------------------------------------------------------- hint
 
 void GameWnd::stepHint() {
-    if (hintShown) {
-        if (++hintSteps >= 80) hideHint();
+    if (field.hintShown) {
+        if (++hintSteps >= 80) field.hideHint();
         return;
     }
-    ++idleSteps;
-    if (idleSteps >= hintThreshold && moveExists && !levelComplete && !gameOver && !bonusLevel &&
-        GameField::state == GS_WAIT) {
-        idleSteps = 0;
-        hintShown = true;
+    ++field.idleSteps;
+    if (field.idleSteps >= hintThreshold && field.moveExists && !field.levelComplete && !field.gameOver &&
+        !field.bonusLevel && field.state == GS_WAIT) {
+        field.idleSteps = 0;
+        field.hintShown = true;
         hintSteps = 0;
-        for (Leaf* h : hint)
-            if (h && h->state == LEAF_IDLE) h->setState(LEAF_HINT);
+        for (Leaf* h : field.hint)
+            if (h && h->state == LEAF_IDLE) h->state = LEAF_HINT;
     }
 }

@@ -4,35 +4,52 @@
 
 #include "chars/hero.h"
 #include "game/game_wnd.h"
+#include "ui/root.h"
 #include "ui/switch.h"
 
 int GameWnd::Update(int ms) {
     time += ms;
-    if (active) step();
+    if (field.active) {
+        step();
+        steppedAt = ieRootWnd::StepSerial();
+    }
     return 1;
+}
+
+// While the board is on show its explosions animate, and the flames roar
+// while a burning leaf under a fire slot is seen.
+void GameWnd::StepShown() {
+    if (!field.active) return;
+    for (Emitter& e : emitters) e.shown();
+    if (field.mode != MODE_STRATEGY || field.gameOver) return;
+    int slots = field.params.fireSlots < FIELD_FIRE_SLOTS - 1 ? field.params.fireSlots : FIELD_FIRE_SLOTS - 1;
+    for (int i = 0; i <= slots; ++i) {
+        Leaf* under = field.fireUnder[i];
+        if (under && (under->state == LEAF_BURNING || under->state == LEAF_BURNT)) playSound("burfire", true);
+    }
 }
 
 void GameWnd::step() {
     // The selected leaf keeps pulsing.
-    if (Leaf* l = at(cursorCellX, cursorCellY))
+    if (Leaf* l = field.at(cursorCellX, cursorCellY))
         if (!l->pulsing()) l->pulse(8, 8, 0);
     popups.step();
 
-    if (std::fabs(levelTarget - levelBarShown) > 0.001f)
-        levelBarShown += levelTarget > levelBarShown ? 0.0005f : -0.0005f;
+    if (std::fabs(field.levelTarget - levelBarShown) > 0.001f)
+        levelBarShown += field.levelTarget > levelBarShown ? 0.0005f : -0.0005f;
     if (levelBar) {
         levelBar->SetValue(levelBarShown);
-        barValue = levelBar->GetValue();
+        field.barValue = levelBar->GetValue();
     } else {
-        barValue = levelBarShown;
+        field.barValue = levelBarShown;
     }
 
-    animating = anyMoving();
+    animating = field.anyMoving();
     elapsed += 25;
 
     // The bar blinks with the flare while it stands in the alarm zone.
-    if (GameField::state == GS_WAIT) {
-        if (alarm && !frozen) {
+    if (field.state == GS_WAIT) {
+        if (field.alarm && !frozen) {
             if (alarmCounter < 4) {
                 ++alarmCounter;
             } else {
@@ -54,45 +71,47 @@ void GameWnd::step() {
 
     if (frozen) stepFreeze();
 
-    for (Emitter& e : emitters) e.step(stepCounter);
-    stepLeaves();
+    for (Emitter& e : emitters) e.step(field.stepCounter);
+    field.stepLeaves();
 
-    if (bonusLevel && GameField::state != GS_CLOSE_COLUMNS && GameField::state != GS_GROUP_REMOVED &&
-        !levelComplete && !hasGroup()) {
-        heroEvent(10, 0);
-        levelComplete = true;
-        GameField::state = GS_FINAL_CLEAR;
+    if (field.bonusLevel && field.state != GS_CLOSE_COLUMNS && field.state != GS_GROUP_REMOVED &&
+        !field.levelComplete && !field.hasGroup()) {
+        heroEvent(HERO_CHEER, 0);
+        field.levelComplete = true;
+        field.state = GS_FINAL_CLEAR;
     }
 
-    if (mode == 1) stepArcade();
+    if (field.mode == MODE_ARCADE) stepArcade();
 
     // An arcade level ends once the bar is empty and the board is at rest. At
     // rest also means settled between the parts of a move: a player who turns
     // a block the moment the board waits would otherwise keep it from ever
     // being seen waiting here, and the bar would sink below empty for good.
-    bool atRest = GameField::state == GS_WAIT || (GameField::state == GS_SETTLE && !animating && !fallWave);
-    if (barValue < 0.07f && mode == 1 && atRest && !bonusLevel && !levelComplete) winByBar();
-
-    if (!moveExists && !fallWave && GameField::state == GS_WAIT && !bonusLevel && mode == 0 && !gameOver &&
-        !levelComplete)
-        loseGame();
-
-    if ((GameField::state == GS_WAIT || GameField::state == GS_SETTLE) && !bonusLevel && !animating && !fallWave &&
-        !burning && barValue < 0.07f && mode != 1 && !levelComplete)
+    bool atRest = field.state == GS_WAIT || (field.state == GS_SETTLE && !animating && !field.fallWave);
+    if (field.barValue < 0.07f && field.mode == MODE_ARCADE && atRest && !field.bonusLevel && !field.levelComplete)
         winByBar();
 
-    if (mode == 2 && !levelComplete) stepFire();
+    if (!field.moveExists && !field.fallWave && field.state == GS_WAIT && !field.bonusLevel &&
+        field.mode == MODE_CLASSIC && !field.gameOver && !field.levelComplete)
+        loseGame();
+
+    if ((field.state == GS_WAIT || field.state == GS_SETTLE) && !field.bonusLevel && !animating && !field.fallWave &&
+        !field.burning && field.barValue < 0.07f && field.mode != MODE_ARCADE && !field.levelComplete)
+        winByBar();
+
+    if (field.mode == MODE_STRATEGY && !field.levelComplete) stepFire();
 
     if (scoreText) scoreText->SetTextF(scoreFormat, shownScore);
-    if (canleafText) canleafText->SetTextF(canleafFormat, moveCount);
+    if (canleafText) canleafText->SetTextF(canleafFormat, field.moveCount);
 
-    if (gameOver && shakeOn && GameField::state == GS_WAIT) dropWave = true;
+    if (field.gameOver && shakeOn && field.state == GS_WAIT) dropWave = true;
 
     stepStateMachine();
     stepWaves();
 
     if (canleafText) {
-        if (moveCount > 2 || bonusLevel || levelComplete || gameOver || mode != 0) {
+        if (field.moveCount > 2 || field.bonusLevel || field.levelComplete || field.gameOver ||
+            field.mode != MODE_CLASSIC) {
             canleafText->state = WND_IGNORE;
             canleafCounter = 0;
         } else if (++canleafCounter >= 8) {
@@ -103,7 +122,7 @@ void GameWnd::step() {
 
     stepHint();
 
-    targetScore = score;
+    targetScore = field.score;
     if (shownScore < targetScore) ++shownScore;
 }
 
@@ -116,40 +135,40 @@ void GameWnd::startSweep() {
 }
 
 void GameWnd::winByBar() {
-    setLevelTarget(0.07f);
-    levelComplete = true;
-    heroEvent(10, 0);
-    GameField::state = GS_LEVEL_WON;
+    field.setLevelTarget(0.07f);
+    field.levelComplete = true;
+    heroEvent(HERO_CHEER, 0);
+    field.state = GS_LEVEL_WON;
     startSweep();
 }
 
 void GameWnd::loseGame() {
-    heroEvent(5, 0);
-    gameOver = true;
-    alarm = false;
+    heroEvent(HERO_DEFEAT, 0);
+    field.gameOver = true;
+    field.alarm = false;
     clearField();
-    GameField::state = GS_GAME_OVER_PAUSE;
+    field.state = GS_GAME_OVER_PAUSE;
     sweepColumn = 0;   // counts the pause
 }
 
 void GameWnd::stepLevelWon() {
-    if (sweepRow < -2 || (bonusLevel && heroState() != 10)) {
+    if (sweepRow < -2 || (field.bonusLevel && heroState() != HERO_CHEER)) {
         hideCursor();
         popups.clear();
-        for (Leaf* l : owners) {
-            l->setState(LEAF_IDLE);
+        for (Leaf* l : field.owners) {
+            l->state = LEAF_IDLE;
             l->onFire = 0;
             l->heat = 0;
             l->kind = LEAF_NONE_KIND;
         }
-        GameField::state = GS_WAIT;
+        field.state = GS_WAIT;
         openScreen(gameScreens().levelComplete);
         return;
     }
-    if (bonusLevel) return;
+    if (field.bonusLevel) return;
     // Every second cell of each row flashes, zig-zagging up from the bottom;
     // the two rows above the field are the pause before the page.
-    if (Leaf* l = at(sweepColumn, sweepRow)) {
+    if (Leaf* l = field.at(sweepColumn, sweepRow)) {
         l->flash = 1;
         l->flashTime = 0;
     }
@@ -168,14 +187,14 @@ void GameWnd::stepLevelWon() {
 // ---------------------------------------------------------------- states
 
 void GameWnd::stepStateMachine() {
-    int& st = GameField::state;
+    int& st = field.state;
     switch (st) {
     case GS_RESOLVE:
         stepResolve();
         break;
     case GS_UNDO_SWAP:
         if (!animating) {
-            trySwap(secondX, secondY);
+            field.trySwap(field.secondX, field.secondY);
             swapBackAllowed = false;
             st = GS_SETTLE;
         }
@@ -183,15 +202,15 @@ void GameWnd::stepStateMachine() {
     case GS_CLOSE_COLUMNS:
         if (!animating) {
             st = GS_WAIT;
-            closeColumns();
+            field.closeColumns();
         }
         break;
     case GS_TURN_AGAIN:
-        turnBlock(turnX, turnY, turnDirection);
+        field.turnBlock(field.turnX, field.turnY, field.turnDirection);
         st = GS_SETTLE;
         break;
     case GS_SETTLE:
-        if (!fallWave && !animating) st = GS_RESOLVE;
+        if (!field.fallWave && !animating) st = GS_RESOLVE;
         break;
     case GS_SHOW_GAME_OVER:
         st = GS_WAIT;
@@ -201,9 +220,9 @@ void GameWnd::stepStateMachine() {
     case GS_INTRO:
         if (!dropWave) {
             heroSetVisible(1);
-            heroEvent(6, 0);
+            heroEvent(HERO_PAUSE_GO, 0);
             dropWave = true;
-            waveRow = 7;
+            field.waveRow = 7;
             waveColumn = 0;
             st = GS_WAIT;
         }
@@ -229,32 +248,32 @@ void GameWnd::stepFinalClear() {
     }
     for (int x = 0; x < FIELD_SIZE; ++x)
         for (int y = 0; y < FIELD_SIZE; ++y) {
-            Leaf* l = at(x, y);
+            Leaf* l = field.at(x, y);
             if (!l) continue;
             l->marked = 1;
-            removeMarked();
+            field.removeMarked();
             playSound("bonuskillend", false);
             finalClearDelay = 6;
             return;
         }
-    GameField::state = GS_LEVEL_WON;
-    levelComplete = true;
+    field.state = GS_LEVEL_WON;
+    field.levelComplete = true;
 }
 
 // Comment on the move that just ended, from its cascades and the size of its
 // last match.
 void GameWnd::comment() {
-    int c = cascadeCount, m = markedCount;
-    int t = ((rng.next() * 15) >> 15) / 10;
-    if (c == 1 && heroState() == 17) {
+    int c = field.cascadeCount, m = field.markedCount;
+    int t = ((field.rng.next() * 15) >> 15) / 10;
+    if (c == 1 && heroState() == HERO_IDLE_LOOP) {
         if (m == 5)
-            heroEvent(14, 34);
+            heroEvent(HERO_SPEAK, 34);
         else if (m >= 6)
-            heroEvent(14, t == 1 ? 36 : 38);
+            heroEvent(HERO_SPEAK, t == 1 ? 36 : 38);
     } else if (c == 2) {
-        heroEvent(14, 36);
+        heroEvent(HERO_SPEAK, 36);
     } else if (c >= 3) {
-        heroEvent(t == 1 ? 9 : 8, 0);
+        heroEvent(t == 1 ? HERO_JUMP2 : HERO_JUMP1, 0);
     }
 }
 
@@ -264,14 +283,14 @@ void GameWnd::comment() {
 void GameWnd::endMoveAtPendingTap() {
     if (pendingTapX != GAME_NO_TAP) {
         int cx = pendingTapX / FIELD_CELL - 1, cy = pendingTapY / FIELD_CELL - 1;
-        if ((cx == firstX && cy == firstY) || (cx == secondX && cy == secondY)) {
-            selX = selY = FIELD_NO_CELL;
+        if ((cx == field.firstX && cy == field.firstY) || (cx == field.secondX && cy == field.secondY)) {
+            field.selX = field.selY = FIELD_NO_CELL;
             hideCursor();
         } else {
             setSelection(cx, cy);
         }
-    } else if (at(selX, selY)) {
-        setSelection(selX, selY);
+    } else if (field.at(field.selX, field.selY)) {
+        setSelection(field.selX, field.selY);
     } else {
         hideCursor();
     }
@@ -279,10 +298,10 @@ void GameWnd::endMoveAtPendingTap() {
 }
 
 void GameWnd::stepResolve() {
-    int& st = GameField::state;
-    if (swapRunning) {
-        if (animating || fallWave) return;
-        bool found = findAndRemoveMatch();
+    int& st = field.state;
+    if (field.swapRunning) {
+        if (animating || field.fallWave) return;
+        bool found = field.findAndRemoveMatch();
         if (!found && swapBackAllowed) {
             st = GS_UNDO_SWAP;
             setCursor(pendingTapX, pendingTapY);
@@ -290,7 +309,7 @@ void GameWnd::stepResolve() {
         }
         if (found) {
             st = GS_SETTLE;
-            selX = selY = FIELD_NO_CELL;
+            field.selX = field.selY = FIELD_NO_CELL;
             setCursor(pendingTapX, pendingTapY);
             swapBackAllowed = false;
             playSound("explode", false);
@@ -298,16 +317,16 @@ void GameWnd::stepResolve() {
             return;
         }
         comment();
-        markedCount = cascadeCount = 0;
+        field.markedCount = field.cascadeCount = 0;
         st = GS_WAIT;
         swapBackAllowed = true;
         endMoveAtPendingTap();
-        swapRunning = false;
+        field.swapRunning = false;
         return;
     }
-    if (outsideMove) {
+    if (field.outsideMove) {
         if (animating) return;
-        if (findAndRemoveMatch()) {
+        if (field.findAndRemoveMatch()) {
             setCursor(pendingTapX, pendingTapY);
             st = GS_SETTLE;
             playSound("explode", false);
@@ -316,27 +335,27 @@ void GameWnd::stepResolve() {
             if (pendingTapX != GAME_NO_TAP)
                 setSelection(pendingTapX / FIELD_CELL - 1, pendingTapY / FIELD_CELL - 1);
             else {
-                selX = selY = FIELD_NO_CELL;
+                field.selX = field.selY = FIELD_NO_CELL;
                 hideCursor();
             }
             pendingTapX = pendingTapY = GAME_NO_TAP;
             comment();
-            outsideMove = false;
-            cascadeCount = markedCount = 0;
+            field.outsideMove = false;
+            field.cascadeCount = field.markedCount = 0;
             st = GS_WAIT;
         }
         return;
     }
-    if (turnRunning) {
+    if (field.turnRunning) {
         if (animating) return;
-        bool found = findAndRemoveMatch();
+        bool found = field.findAndRemoveMatch();
         if (turnRepeats == 3) {
             // Four quarter turns: the block is back where it started and the
             // move is over.
             st = GS_WAIT;
             turnRepeats = 0;
             turnMatched = true;
-            turnRunning = false;
+            field.turnRunning = false;
             snappedX = snappedY = GAME_PARKED;
             hideCursor();
         } else if (!found && !turnMatched) {
@@ -344,9 +363,9 @@ void GameWnd::stepResolve() {
             ++turnRepeats;
         } else if (!found) {
             comment();
-            markedCount = cascadeCount = 0;
+            field.markedCount = field.cascadeCount = 0;
             st = GS_WAIT;
-            turnRunning = false;
+            field.turnRunning = false;
             turnRepeats = 0;
             snappedX = snappedY = GAME_PARKED;
             hideCursor();
@@ -371,61 +390,61 @@ void GameWnd::stepResolve() {
 // page due): a game can be lost or won while leaves still fall, and going back
 // to waiting then would leave it standing for ever.
 bool GameWnd::waveMayEndInWait() const {
-    int st = GameField::state;
+    int st = field.state;
     return st != GS_SETTLE && st != GS_SHOW_GAME_OVER && st != GS_GAME_OVER_PAUSE && st != GS_LEVEL_WON &&
            st != GS_FINAL_CLEAR;
 }
 
 void GameWnd::stepWaves() {
-    int& st = GameField::state;
-    if (dropWave && (!bonusLevel || stepCounter > 12)) {
+    int& st = field.state;
+    if (dropWave && (!field.bonusLevel || field.stepCounter > 12)) {
         // The level drops in one leaf at a time, row by row from the bottom,
         // in a scattered column order.
         static const int kOrder[FIELD_SIZE] = {0, 2, 6, 7, 1, 5, 3, 4};
-        int col = bonusLevel ? waveColumn : kOrder[waveColumn];
-        Leaf* l = at(col, waveRow);
+        int col = field.bonusLevel ? waveColumn : kOrder[waveColumn];
+        Leaf* l = field.at(col, field.waveRow);
         if (l && l->y != l->targetY) l->setMotion(MOTION_FALL);
         if (++waveColumn >= FIELD_SIZE) {
             waveColumn = 0;
-            if (--waveRow < 0) {
+            if (--field.waveRow < 0) {
                 dropWave = false;
-                waveRow = 7;
+                field.waveRow = 7;
                 fireDepth = 0;
                 if (waveMayEndInWait()) {
-                    burning = false;
+                    field.burning = false;
                     st = GS_WAIT;
                 }
             }
         }
     }
 
-    if (bonusFallRequested && stepCounter > 12) {
-        for (Leaf* l : grid)
+    if (field.bonusFallRequested && field.stepCounter > 12) {
+        for (Leaf* l : field.grid)
             if (l && l->y != l->targetY && l->motion == MOTION_NONE) l->setMotion(MOTION_FALL);
-        bonusFallRequested = false;
-        if (!levelComplete && st != GS_FINAL_CLEAR) st = GS_CLOSE_COLUMNS;
-    } else if (bonusLevel) {
-        ++stepCounter;
+        field.bonusFallRequested = false;
+        if (!field.levelComplete && st != GS_FINAL_CLEAR) st = GS_CLOSE_COLUMNS;
+    } else if (field.bonusLevel) {
+        ++field.stepCounter;
     }
 
-    if (fallWave && waveStep > 2 && stepCounter > 12) {
+    if (field.fallWave && waveStep > 2 && field.stepCounter > 12) {
         for (int x = 0; x < FIELD_SIZE; ++x) {
-            Leaf* l = at(x, waveRow);
+            Leaf* l = field.at(x, field.waveRow);
             if (l && l->y != l->targetY) l->setMotion(MOTION_FALL);
         }
         waveStep = 0;
-        if (--waveRow < 0) {
-            fallWave = false;
-            waveRow = 7;
+        if (--field.waveRow < 0) {
+            field.fallWave = false;
+            field.waveRow = 7;
             fireDepth = 0;
-            if (!levelComplete) countMoves();
+            if (!field.levelComplete) field.countMoves();
             if (waveMayEndInWait()) {
                 st = GS_WAIT;
-                burning = false;
+                field.burning = false;
             }
         }
     } else {
         ++waveStep;
-        ++stepCounter;
+        ++field.stepCounter;
     }
 }

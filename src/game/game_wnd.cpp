@@ -2,14 +2,11 @@
 // screens make into it.
 #include "game/game_wnd.h"
 
-#include <cxxabi.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <typeinfo>
 #include <cstring>
 
-#include "app/app.h"
+#include "host/clock.h"
 #include "chars/hero.h"
 #include "gr/sprite.h"
 #include "host/host.h"
@@ -36,8 +33,6 @@ public:
 };
 
 int boardLevel() { return gameBoard ? gameBoard->level : 0; }
-
-bool dumpHook(const char* arg);
 
 grSprite* loadAnim(const char* name, int period, int frames, int reload = 0) {
     grSprite* s = grGetSprite(name, nullptr, reload);
@@ -82,6 +77,7 @@ const GameScreenFactory& gameScreens() { return g_factory; }
 
 GameWnd::GameWnd() {
     gameBoard = this;
+    field.listener = this;
     std::memset(scoreFormat, 0, sizeof scoreFormat);
     std::memset(canleafFormat, 0, sizeof canleafFormat);
     std::memset(bonusLines, 0, sizeof bonusLines);
@@ -90,7 +86,6 @@ GameWnd::GameWnd() {
     for (int i = 0; i < GAME_CURSOR_PARTS; ++i) cursorImage[i] = nullptr;
     hideCursor();
     heroSetLevelSource(boardLevel);
-    hostSetScriptHook("dump", dumpHook);
 }
 
 GameWnd::~GameWnd() {
@@ -119,9 +114,8 @@ void GameWnd::releaseImages() {
     for (auto& kind : explImage)
         for (auto& s : kind) drop(s);
     for (auto& s : cursorImage) drop(s);
-    for (auto& s : kindImage) drop(s);
-    for (auto& s : bonusImage) drop(s);
-    for (Leaf* l : owners) l->reset();
+    for (auto& s : art.kind) drop(s);
+    for (auto& s : art.bonus) drop(s);
 }
 
 void GameWnd::Build(const char* layout) {
@@ -164,8 +158,8 @@ void GameWnd::Build(const char* layout) {
     loadSkinImages();
     // Once the resources are in, the board's draws differ from run to run.
     float ms = timeGetMs();
-    rng.seed = (uint32_t)(int)(ms < 0 ? -ms : ms);
-    for (Leaf* l : owners) l->rng.seed = rng.seed;
+    field.rng.seed = (uint32_t)(int)(ms < 0 ? -ms : ms);
+    for (Leaf* l : field.owners) l->rng.seed = field.rng.seed;
 }
 
 void GameWnd::loadKindImages(int set, bool reload) {
@@ -174,9 +168,10 @@ void GameWnd::loadKindImages(int set, bool reload) {
     for (int i = 0; i < 8; ++i) {
         char name[64];
         std::snprintf(name, sizeof name, "%sleaf%d/%d.tga", "data/leaf/", set, i);
-        swapSprite(kindImage[i], grGetSprite(name, alpha, reload ? 1 : 0));
+        swapSprite(art.kind[i], grGetSprite(name, alpha, reload ? 1 : 0));
+        // Leaves in play keep their size until they are placed again.
+        field.kindSize[i] = leafArtSize(art.kind[i]);
     }
-    refreshLeafArt();
 }
 
 void GameWnd::loadSkinImages() {
@@ -188,10 +183,9 @@ void GameWnd::loadSkinImages() {
         char name[64], alpha[64];
         std::snprintf(name, sizeof name, "%s%d/%d.tga", "data/leaf/bonus", cubes ? 2 : 1, k);
         std::snprintf(alpha, sizeof alpha, "%s%d/_%d.tga", "data/leaf/bonus", cubes ? 2 : 1, k);
-        swapSprite(bonusImage[k], grGetSprite(name, alpha, 1));
+        swapSprite(art.bonus[k], grGetSprite(name, alpha, 1));
     }
     art.flash = cubes ? flashCube : flashLeaf;
-    refreshLeafArt();
 }
 
 const char* GameWnd::bonusText(int kind, int line) const {
@@ -203,86 +197,86 @@ const char* GameWnd::bonusText(int kind, int line) const {
 
 void GameWnd::startLevel() {
     sndStopType(SNDTYPE_SOUND);
-    levelComplete = false;
-    gameOver = false;
-    heroEvent(17, 0);
+    field.levelComplete = false;
+    field.gameOver = false;
+    heroEvent(HERO_IDLE_LOOP, 0);
 
-    resetForLevel();   // column kind counts, fire slots, the rules' per-level values
-    score = shownScore = targetScore = levelStartScore;
-    bonusLevel = levelIsBonus(level);
+    field.resetForLevel();   // column kind counts, fire slots, the rules' per-level values
+    field.score = shownScore = targetScore = field.levelStartScore;
+    field.bonusLevel = levelIsBonus(level);
 
     hideCursor();
     cursorCellX = cursorCellY = GAME_NO_CELL;
-    selX = selY = FIELD_NO_CELL;
+    field.selX = field.selY = FIELD_NO_CELL;
     pendingTapX = pendingTapY = GAME_NO_TAP;
     shakeOn = false;
     shakeAmplitude = shakeSteps = 0;
     dimmed = false;
-    alarm = false;
+    field.alarm = false;
     flareOn = false;
     alarmCounter = canleafCounter = 0;
-    moveCount = 0;
-    moveExists = false;
+    field.moveCount = 0;
+    field.moveExists = false;
     if (canleafText) canleafText->SetTextF(canleafFormat, 0);
-    GameField::state = GS_WAIT;
+    field.state = GS_WAIT;
     elapsed = 0;
     dropWave = false;
     waveColumn = 0;
     waveStep = 10;
     swapBackAllowed = true;
     turnMatched = false;
-    swapRunning = turnRunning = false;
+    field.swapRunning = field.turnRunning = false;
     frozen = false;
     snowShown = false;
-    barStopped = false;
+    field.barStopped = false;
     firstBonusPlaced = false;
     hintSteps = 0;
-    levelTarget = levelBarShown = 1.0f;
-    burning = false;
-    outsideMove = false;
+    field.levelTarget = levelBarShown = 1.0f;
+    field.burning = false;
+    field.outsideMove = false;
     popups.clear();
     animating = false;
 
-    levelParamsFill(params, level);
+    levelParamsFill(field.params, level);
     if (levelIsBonus(level + 1)) {
-        params.nextKinds = 4;
-        params.nextMaxBonus = -1;
-        params.nextFireSlots = 0;
+        field.params.nextKinds = 4;
+        field.params.nextMaxBonus = -1;
+        field.params.nextFireSlots = 0;
     }
     for (Emitter& e : emitters) e.reset();
     emitterGroup = 0;
 
-    if (bonusLevel) {
+    if (field.bonusLevel) {
         finalClearDelay = 6;
-        params.kinds = 4;
-        params.fireSlots = 0;
-        params.maxBonus = -1;
-    } else if (mode == 1) {
+        field.params.kinds = 4;
+        field.params.fireSlots = 0;
+        field.params.maxBonus = -1;
+    } else if (field.mode == MODE_ARCADE) {
         frozenSteps = 0;
         hintThreshold = 300;
         snow.originX = snow.originY = -100;
         freezeBarValue = 1.0f;
-        levelTarget = levelBarShown = 0.5f;
-        params.factor = 1.0f;
-    } else if (mode == 2) {
+        field.levelTarget = levelBarShown = 0.5f;
+        field.params.factor = 1.0f;
+    } else if (field.mode == MODE_STRATEGY) {
         hintThreshold = 300;
         fireMark = 0;
-        fireDue = false;
-        fireTimerRestart = true;
-        fireCount = 0;
+        field.fireDue = false;
+        field.fireTimerRestart = true;
+        field.fireCount = 0;
         fireDepth = 0;
     } else {
         hintThreshold = 900;
     }
-    firstX = firstY = secondX = secondY = 0;
-    turnX = turnY = turnDirection = 0;
+    field.firstX = field.firstY = field.secondX = field.secondY = 0;
+    field.turnX = field.turnY = field.turnDirection = 0;
     turnRepeats = 0;
 
     if (levelBar) {
         levelBar->SetValue(levelBarShown);
         levelBar->state = WND_NORMAL;
     }
-    barValue = levelBar ? levelBar->GetValue() : levelBarShown;
+    field.barValue = levelBar ? levelBar->GetValue() : levelBarShown;
     if (freezeBar) {
         freezeBar->state = WND_NORMAL;
         freezeBar->SetValue(1.0f);
@@ -291,34 +285,34 @@ void GameWnd::startLevel() {
     menuHover = false;
 
     loadSkinImages();
-    generateBoard();
-    if (!bonusLevel) countMoves();
+    field.generateBoard();
+    if (!field.bonusLevel) field.countMoves();
 
-    sndMusic(bonusLevel ? "data/snd/blevelmusic.ogg" : "data/snd/gamemusic.ogg");
-    GameField::state = GS_INTRO;
-    active = true;
+    sndMusic(field.bonusLevel ? "data/snd/blevelmusic.ogg" : "data/snd/gamemusic.ogg");
+    field.state = GS_INTRO;
+    field.active = true;
 }
 
 void GameWnd::continueAfterWin(int newScore) {
     heroResetIdle();
     turnMatched = false;
-    swapRunning = turnRunning = false;
+    field.swapRunning = field.turnRunning = false;
     frozen = false;
-    selX = selY = FIELD_NO_CELL;
+    field.selX = field.selY = FIELD_NO_CELL;
     hideCursor();
-    moveCount = 0;
-    moveExists = false;
+    field.moveCount = 0;
+    field.moveExists = false;
     if (menuButton) menuButton->state = WND_PRESS;
     for (Emitter& e : emitters) e.reset();
-    levelStartScore = newScore;
-    levelTarget = levelBarShown;
+    field.levelStartScore = newScore;
+    field.levelTarget = levelBarShown;
     dimmed = true;
     openScreen(gameScreens().levelUp);
 }
 
 void GameWnd::clearField() {
-    for (Leaf* l : owners) {
-        l->setState(LEAF_SHAKING);
+    for (Leaf* l : field.owners) {
+        l->state = LEAF_SHAKING;
         l->onFire = 0;
         l->heat = 0;
         l->kind = LEAF_NONE_KIND;
@@ -333,9 +327,9 @@ void GameWnd::shake(int amplitude, int steps) {
 }
 
 void GameWnd::resumeFromMenu() {
-    active = true;
-    heroEvent(17, 46);
-    sndMusic(bonusLevel ? "data/snd/blevelmusic.ogg" : "data/snd/gamemusic.ogg");
+    field.active = true;
+    heroEvent(HERO_IDLE_LOOP, 46);
+    sndMusic(field.bonusLevel ? "data/snd/blevelmusic.ogg" : "data/snd/gamemusic.ogg");
     loadSkinImages();
 }
 
@@ -354,7 +348,7 @@ void GameWnd::openScreen(ieWnd* (*make)(GameWnd*)) {
 // ---------------------------------------------------------------- cursor
 
 void GameWnd::setCursor(int a, int b) {
-    if (scheme == 0) {
+    if (field.scheme == SCHEME_SWAP) {
         cursorX[0] = a - 7, cursorY[0] = b - 7;
         cursorX[1] = a + 12, cursorY[1] = b - 7;
         cursorX[2] = a + 12, cursorY[2] = b + 10;
@@ -378,8 +372,8 @@ void GameWnd::hideCursor() {
 }
 
 void GameWnd::setSelection(int cx, int cy) {
-    selX = cx;
-    selY = cy;
+    field.selX = cx;
+    field.selY = cy;
     setCursor((cx + 1) * FIELD_CELL, (cy + 1) * FIELD_CELL);
 }
 
@@ -388,10 +382,10 @@ void GameWnd::setSelection(int cx, int cy) {
 void GameWnd::leafExploded(int x, int y, int kind) {
     grSprite* debris[3];
     for (int i = 0; i < 3; ++i) {
-        bool stars = burning || bonusLevel || kind < 0 || kind >= 8;
+        bool stars = field.burning || field.bonusLevel || kind < 0 || kind >= 8;
         debris[i] = stars ? starImage : explImage[kind][i];
     }
-    for (int i = 0; i < 3; ++i) emitters[emitterGroup * 3 + i].start(rng, x, y, starImage, debris);
+    for (int i = 0; i < 3; ++i) emitters[emitterGroup * 3 + i].start(field.rng, x, y, starImage, debris);
     emitterGroup = (emitterGroup + 1) % EMITTER_GROUPS;
 }
 
@@ -401,44 +395,22 @@ void GameWnd::scorePopup(int x, int y, int gain) {
     if (gain != 0) popups.add(x, y, gain);
 }
 
-void GameWnd::playSound(const char* name, bool library) { GameField::playSound(name, library); }
-
-// ---------------------------------------------------------------- replay dump
-
-const char* gameClassName(const ieWnd* w) {
-    static char buf[64];
-    const char* mangled = typeid(*w).name();
-    int status = 0;
-    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::snprintf(buf, sizeof buf, "%s", status == 0 && plain ? plain : mangled);
-    std::free(plain);
-    return buf;
-}
-
-namespace {
-// "dump FILE": the board as text, for replay tests and bug reports.
-bool dumpHook(const char* arg) {
-    if (!arg || !*arg || !gameBoard) return false;
-    FILE* f = std::fopen(arg, "w");
-    if (!f) return false;
-    GameWnd& b = *gameBoard;
-    const char* top = "none";
-    ieWnd* root = appGetRoot();
-    ieWnd* topWnd = root ? root->SelectedChild() : nullptr;
-    if (!topWnd) topWnd = &b;
-    top = gameClassName(topWnd);
-    std::fprintf(f, "screen %s\nmode %d\nscheme %d\nlevel %d\nscore %d\nstate %d\nmoveCount %d\n", top, b.mode,
-                 b.scheme, b.level, b.score, b.GameField::state, b.moveCount);
-    for (int table = 0; table < 2; ++table) {
-        std::fputs(table == 0 ? "kinds\n" : "bonuses\n", f);
-        for (int y = 0; y < FIELD_SIZE; ++y)
-            for (int x = 0; x < FIELD_SIZE; ++x) {
-                Leaf* l = b.at(x, y);
-                int v = -1;
-                if (l) v = table == 0 ? (l->kind < 0 ? -1 : l->kind) : l->bonus;
-                std::fprintf(f, "%d%c", v, x == FIELD_SIZE - 1 ? '\n' : ' ');
-            }
+void GameWnd::sound(fieldEvent event) {
+    switch (event) {
+    case FIELD_SWAP_STARTED:
+    case FIELD_TURN_STARTED: playSound("rotate", false); break;
+    case FIELD_LEAF_LANDED: playSound("fall", false); break;
+    case FIELD_LEAF_SLIDING: playSound("leftscrolling", false); break;
+    case FIELD_LEAF_SHAKING: playSound("burst", true); break;
+    case FIELD_GROUP_TAKEN: playSound("bonuskill", false); break;
+    case FIELD_NOT_A_GROUP: playSound("bonusbad", false); break;
     }
-    return std::fclose(f) == 0;
 }
-}  // namespace
+
+void GameWnd::playSound(const char* name, bool library) {
+    if (library)
+        sndPlayLib(name, SNDTYPE_SOUND);
+    else
+        sndPlay(name, SNDTYPE_SOUND);
+}
+

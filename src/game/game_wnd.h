@@ -1,15 +1,21 @@
 // GameWnd: the page on which a level is played. It is a screen (its look and
-// five controls come from "data/ini/game.ini") and the playing field itself
-// (GameField holds the grid and the rules). Every 25 ms step it turns taps
-// into moves, waits for the leaves, chains cascades, runs the mode timers and
+// five controls come from "data/ini/game.ini") that owns the playing field
+// (field: the grid and the rules, see field.h) and shows it: it listens to the
+// field's events (bonuses, explosions, score popups, sounds) and draws the
+// leaves with its own images (art). Every 25 ms step it turns taps into
+// moves, waits for the leaves, chains cascades, runs the mode timers and
 // decides when a level is won or lost; every frame it draws the field, the
 // bars, the effects and the hero.
+//
+// Two states meet here: field.state is the controller's (fieldState: waiting,
+// resolving, settling, ...), the window's own state (ieWnd) is its look.
 //
 // One board exists for the program's life; gameBoard points at it.
 #pragma once
 #include "game/effects.h"
 #include "game/field.h"
-#include "screens/screen.h"
+#include "game/leaf_art.h"
+#include "ui/screen.h"
 
 class GameWnd;
 class ieProgress;
@@ -32,29 +38,6 @@ void gameSetWordTest(int (*test)(const char* word));
 
 extern GameWnd* gameBoard;
 
-// The falling mini leaves draw themselves over the field through this hook
-// (set by their module; null draws nothing).
-extern void (*gameMiniLeavesDraw)();
-
-// The class name of a window as the replay dump shows it ("GameWnd").
-const char* gameClassName(const ieWnd* w);
-
-// Controller states.
-enum {
-    GS_WAIT = 0,
-    GS_RESOLVE = 1,
-    GS_UNDO_SWAP = 2,
-    GS_CLOSE_COLUMNS = 13,
-    GS_TURN_AGAIN = 14,
-    GS_SETTLE = 17,
-    GS_SHOW_GAME_OVER = 20,
-    GS_INTRO = 21,
-    GS_FINAL_CLEAR = 22,
-    GS_GAME_OVER_PAUSE = 24,
-    GS_LEVEL_WON = 25,
-    GS_GROUP_REMOVED = 26,
-};
-
 enum {
     GAME_NO_TAP = -75,     // pendingTap: none; also where the hidden cursor stands
     GAME_NO_CELL = -20,    // cursorCell: none
@@ -62,7 +45,7 @@ enum {
     GAME_CURSOR_PARTS = 5, // four corners and the turn centre
 };
 
-class GameWnd : public ieScreen, public GameField {
+class GameWnd : public ieScreen, private FieldListener {
 public:
     GameWnd();
     ~GameWnd() override;
@@ -78,6 +61,7 @@ public:
     int Stylus(int flags, int32_t point) override;
     int Update(int ms) override;
     int Draw() override;
+    void StepShown() override;
 
     // --- level flow, called by the screens ---
     void startLevel();
@@ -94,15 +78,19 @@ public:
     // Images that depend on the skin: fire look, glow, bonuses.
     void loadSkinImages();
 
-    // --- rule hooks ---
+    // --- what the board does for the field (FieldListener) ---
     int chooseBonus() override;
     void fireBonus(int x, int y, int kind, int argument) override;
     void leafExploded(int x, int y, int kind) override;
     void scorePopup(int x, int y, int gain) override;
-    void playSound(const char* name, bool library) override;
+    void sound(fieldEvent event) override;
+    // Every sound of the board goes out here; `library` plays the library
+    // entry itself (no variant).
+    virtual void playSound(const char* name, bool library);
 
     // --- what the step is built from (public for the screens and tests) ---
     void step();
+    uint32_t steppedAt = 0;  // the root's step in which the board last stepped
     void loseGame();
     bool waveMayEndInWait() const;
     // The hero's comment on a move that just ended.
@@ -114,6 +102,10 @@ public:
     void setSelection(int cx, int cy);
     void drawBar(ieProgress* bar);
     int barFill(const ieProgress* bar) const;
+
+    // --- the field and its look ---
+    GameField field;
+    LeafArt art;
 
     // --- controls ---
     ieProgress* levelBar = nullptr;

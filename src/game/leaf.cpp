@@ -2,29 +2,15 @@
 #include "game/leaf.h"
 
 #include "game/field.h"
-#include "gr/sprite.h"
 
-// Size of an image's frame; a leaf without images keeps the size of a cell.
-static void spriteSize(const grSprite* s, float* w, float* h) {
-    if (!s) {
-        *w = *h = (float)FIELD_CELL;
-        return;
-    }
-    *w = (float)s->width;
-    *h = (float)s->height;
-}
-
-Leaf::Leaf(GameField* f, int n) : field(f), id(n) {
+Leaf::Leaf(int n) : id(n) {
     x = targetX = 0.0f;
     width = height = (float)FIELD_CELL;
     reset();
 }
 
-Leaf::~Leaf() {}
-
 void Leaf::reset() {
-    image = nullptr;
-    kind = LEAF_NONE_KIND;
+    kind = look = LEAF_NONE_KIND;
     state = LEAF_IDLE;
     y = (float)LEAF_WAIT_Y;
     targetY = 0.0f;
@@ -32,19 +18,11 @@ void Leaf::reset() {
     marked = 0;
     burnDepth = 0.0f;
     burntTime = 0;
-    glowImage = nullptr;
-    flameImage = nullptr;
     glowTime = 0;
-    burntImage = field ? field->art.burnt : nullptr;
-    burntAddImage = field ? field->art.burntAdd : nullptr;
-    flashImage = field ? field->art.flash : nullptr;
     flash = 0;
     flashTime = 0;
     onFire = 0;
-    fireImage = fireAddImage = nullptr;
-    fireAddWidth = fireAddHeight = 0.0f;
     bonus = -1;
-    bonusImage = nullptr;
     heat = 0;
     fireTime = 0;
     for (int i = 0; i < LEAF_PARTICLES; ++i) {
@@ -56,35 +34,23 @@ void Leaf::reset() {
     squeezeV = squeezeH = drop = 0;
     squeezeVTarget = squeezeHTarget = dropTarget = 0;
     jitterX = jitterY = 0;
+    jitterStep = 0;
     motion = MOTION_NONE;
     hinted = 0;
 }
 
-void Leaf::place(grSprite* img, float px0, float py0, int k) {
-    kind = k;
-    image = img;
+void Leaf::place(float px0, float py0, int k, float w, float h) {
+    kind = look = k;
     x = targetX = px0;
     y = targetY = py0;
-    spriteSize(img, &width, &height);
+    width = w;
+    height = h;
 }
 
-void Leaf::makeFire(grSprite* fire, grSprite* fireAdd) {
-    fireImage = fire;
-    fireAddImage = fireAdd;
+void Leaf::makeFire() {
     onFire = 1;
     heat = 0;
     fireTime = 0;
-    float w, h;
-    spriteSize(fireAdd, &w, &h);
-    fireAddWidth = w;
-    fireAddHeight = h;
-}
-
-void Leaf::setState(int s) {
-    state = s;
-    if (!field) return;
-    if (s == LEAF_HINT || s == LEAF_HOT || s == LEAF_BURNING) glowImage = field->art.glow;
-    if (s == LEAF_BURNING) flameImage = field->art.flame;
 }
 
 void Leaf::pulse(int h, int v, int d) {
@@ -119,14 +85,9 @@ void Leaf::stepPulses() {
 bool Leaf::stepBurnt() {
     ++burntTime;
     if (burntTime > 25) {
-        // Burnt through: the board removes it like a match, but the move
-        // that follows is not the player's.
+        // Burnt through: the field removes it like a match.
         marked = 1;
         state = LEAF_IDLE;
-        field->removeMarked();
-        field->state = FIELD_STATE_SETTLE;
-        field->burning = false;
-        field->outsideMove = true;
         return true;
     }
     burnDepth += 2.5f;
@@ -134,7 +95,8 @@ bool Leaf::stepBurnt() {
     return false;
 }
 
-void Leaf::stepMotion() {
+int Leaf::stepMotion() {
+    int events = 0;
     switch (motion) {
     case MOTION_FALL:
         if (y >= targetY) {
@@ -142,7 +104,7 @@ void Leaf::stepMotion() {
             motion = MOTION_NONE;
             speed = 5.0f;
             pulse(0, 0, 4);
-            if (field && !field->levelComplete && !field->gameOver) field->playSound("fall", false);
+            events = LEAF_LANDED;
         } else {
             speed += 0.15f;
             y += speed;
@@ -155,7 +117,7 @@ void Leaf::stepMotion() {
             speed = 5.0f;
         } else {
             x -= 3.0f;
-            if (field && field->bonusLevel) field->playSound("leftscrolling", false);
+            events = LEAF_SLID_LEFT;
         }
         break;
     case MOTION_RIGHT:
@@ -188,20 +150,23 @@ void Leaf::stepMotion() {
     default:
         break;
     }
+    return events;
 }
 
-void Leaf::update() {
+int Leaf::update(coreRandom& boardRng, uint32_t step) {
+    int events = 0;
     stepPulses();
     if (flash && ++flashTime >= 10) flash = 0, flashTime = 0;
     if (onFire && ++fireTime >= 10) fireTime = 0;
     if ((state == LEAF_HINT || state == LEAF_HOT || state == LEAF_BURNING) && ++glowTime >= 10) glowTime = 0;
     if (state == LEAF_HOT || state == LEAF_BURNING || state == LEAF_SHAKING) {
         // The shake draws from the board's generator, not the leaf's own.
-        jitterX = ((field->rng.next() * 2) >> 15) == 0 ? -2 : 0;
-        jitterY = ((field->rng.next() * 2) >> 15) == 0 ? -2 : 0;
-        if (state != LEAF_SHAKING) field->playSound("burst", true);
+        jitterX = ((boardRng.next() * 2) >> 15) == 0 ? -2 : 0;
+        jitterY = ((boardRng.next() * 2) >> 15) == 0 ? -2 : 0;
+        jitterStep = step;
+        if (state != LEAF_SHAKING) events |= LEAF_SHOOK_HOT;
     }
     if (state == LEAF_BURNING) stepFlames();
-    if (state == LEAF_BURNT) stepBurnt();
-    stepMotion();
+    if (state == LEAF_BURNT && stepBurnt()) return events | LEAF_BURNT_THROUGH;
+    return events | stepMotion();
 }

@@ -1,14 +1,12 @@
-// One leaf of the field. The board owns 64 of them for its whole life and
+// One leaf of the field. The field owns 64 of them for its whole life and
 // reuses a removed leaf as the next one entering its column, so nothing here is
-// ever allocated during play. A leaf moves itself toward its rest position,
-// plays its small animations (pulse, flash, glow, shaking, flames, burning) and
-// draws itself; the rules in field.h decide where it goes and what it is.
+// ever allocated during play. A leaf moves itself toward its rest position and
+// runs its small animations (pulse, flash, glow, shaking, flames, burning);
+// the rules in field.h decide where it goes and what it is, and the board
+// draws it from these values (its images are the board's, see leaf_art.h).
 #pragma once
 #include <cstdint>
-#include "app/util.h"
-
-struct grSprite;
-class GameField;
+#include "core/random.h"
 
 enum {
     LEAF_NONE_KIND = -123,    // a reset leaf that is not in play
@@ -37,25 +35,29 @@ enum {
     MOTION_UP = 18,
 };
 
+// What happened to a leaf in one step, for the field to act on (a bit set).
+enum {
+    LEAF_SHOOK_HOT = 1,      // a hot or burning leaf shook
+    LEAF_BURNT_THROUGH = 2,  // a burnt leaf is gone; nothing else of the step ran
+    LEAF_LANDED = 4,         // a falling leaf reached its rest position
+    LEAF_SLID_LEFT = 8,      // a leaf moved left and is not there yet
+};
+
 class Leaf {
 public:
-    Leaf(GameField* field, int id);
-    virtual ~Leaf();
+    explicit Leaf(int id);
 
     // Back to "not in play": the state a removed leaf takes before it is reused.
     void reset();
-    // Puts the leaf in play at rest position (x, y) with a kind and its image.
-    void place(grSprite* img, float px, float py, int k);
+    // Puts the leaf in play at rest position (x, y) with a kind and the size
+    // of that kind's image.
+    void place(float px, float py, int k, float w, float h);
     // Turns the leaf into a fire leaf (strategy mode).
-    void makeFire(grSprite* fire, grSprite* fireAdd);
-    // Changes the animation state; the glowing states pick up the glow image
-    // and the burning state the flame image from the board.
-    void setState(int s);
+    void makeFire();
 
-    void update();
-    void draw(int ox, int oy);
-    void drawFire();
-    void drawFlames();
+    // One 25 ms step; the shaking draws from the board's generator and is
+    // stamped with the field's step. Returns the LEAF_* events of the step.
+    int update(coreRandom& boardRng, uint32_t step);
 
     void pulse(int h, int v, int d);
     bool pulsing() const;
@@ -66,7 +68,6 @@ public:
     // Rule fields.
     int kind;
     int bonus;
-    grSprite* bonusImage;
     uint8_t marked;
     int state;
     uint8_t onFire;
@@ -76,16 +77,8 @@ public:
     int heat;
 
     // Look and animation.
-    grSprite* image;
-    grSprite* glowImage;
-    grSprite* flameImage;
-    grSprite* burntImage;
-    grSprite* burntAddImage;
-    grSprite* flashImage;
-    grSprite* fireImage;
-    grSprite* fireAddImage;
-    float width, height;
-    float fireAddWidth, fireAddHeight;
+    int look;              // the kind it shows: it keeps showing it once a level end takes it out of play
+    float width, height;   // its image's size when placed
     float speed;
     int glowTime;
     float burnDepth;
@@ -96,6 +89,7 @@ public:
     uint8_t squeezeV, squeezeH, drop;
     uint8_t squeezeVTarget, squeezeHTarget, dropTarget;
     int jitterX, jitterY;
+    uint32_t jitterStep;  // the field's leaf step that set the shake
 
     // Flame and smoke particles, on the leaf's own generator.
     uint8_t free[LEAF_PARTICLES];
@@ -105,14 +99,13 @@ public:
     float pspeed[LEAF_PARTICLES];
     int pframe[LEAF_PARTICLES];
 
-    appRandom rng;
-    GameField* field;   // the board this leaf belongs to
-    int id;             // its place in the board's owner list
+    coreRandom rng;
+    int id;             // its place in the field's owner list
 
 private:
     void stepPulses();
     void stepFlames();
     void stepSmoke();
-    bool stepBurnt();   // true when the burnt leaf was just removed
-    void stepMotion();
+    bool stepBurnt();   // true when the burnt leaf is gone
+    int stepMotion();
 };

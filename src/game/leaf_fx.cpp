@@ -2,7 +2,7 @@
 // Both run on the leaf's own generator, so they never disturb the board's.
 #include "game/leaf.h"
 
-#include "app/app.h"
+#include "core/math.h"
 
 namespace {
 // Angles in fixed-point radians (4096 = 1 radian) to a table entry.

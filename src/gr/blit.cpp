@@ -17,6 +17,38 @@ bool pxAvx2 = [] {
 }();
 #endif
 
+// ---------------------------------------------------------------------------
+// Signatures
+
+static bool sigOn;
+static uint64_t sigHash;
+static uint64_t pixelsGeneration;
+
+void grPixelsReplaced() { pixelsGeneration++; }
+
+static void sigMix(uint64_t v) {
+    sigHash = (sigHash ^ v) * 0x9E3779B97F4A7C15ull;
+    sigHash ^= sigHash >> 29;
+}
+
+static void sigMixTarget() {
+    const grSprite* t = grTarget;
+    sigMix((uintptr_t)t);
+    if (t) sigMix((uint64_t)(uint16_t)t->clipLeft | (uint64_t)(uint16_t)t->clipTop << 16 |
+                  (uint64_t)(uint16_t)t->clipRight << 32 | (uint64_t)(uint16_t)t->clipBottom << 48);
+}
+
+void grSignatureBegin() {
+    sigOn = true;
+    sigHash = 0x6A09E667F3BCC908ull;
+    sigMix(pixelsGeneration);
+}
+
+uint64_t grSignatureEnd() {
+    sigOn = false;
+    return sigHash;
+}
+
 grSprite* grGetTarget() { return grTarget; }
 void grSetTarget(grSprite* s) { grTarget = s; }
 
@@ -37,6 +69,14 @@ int grSpriteFrame(const grSprite* s, int t) {
 // Fill
 
 void grFillRect(int x0, int y0, int x1, int y1, uint32_t colour) {
+    if (sigOn) {
+        sigMix(1);
+        sigMixTarget();
+        sigMix((uint64_t)(uint32_t)x0 | (uint64_t)(uint32_t)y0 << 32);
+        sigMix((uint64_t)(uint32_t)x1 | (uint64_t)(uint32_t)y1 << 32);
+        sigMix(colour);
+        return;
+    }
     grSprite* t = grTarget;
     if (!t || !t->pixels) return;
     unsigned a = colour >> 24;
@@ -200,6 +240,45 @@ void drawAlphaSpans(const grSprite* s, int frameRow, const Axis& ax, const Axis&
     alphaSpanRows<false>(s, frameRow, ax, ay, op);
 }
 
+// A plain sprite drawn at its size (the background, panels): each row one
+// inline copy, both rows stepped by their pitch. Through the general row loop
+// below, the per-row set-up cost about as much as copying a 25-pixel row.
+template <bool Wide>
+__attribute__((always_inline)) inline void copyRowsOf(const grSprite* s, int frameRow, const Axis& ax, const Axis& ay) {
+    grSprite* t = grTarget;
+    const size_t tPitch = t->pitch, sPitch = s->pitch;
+    uint8_t* d = t->pixels + (size_t)ay.first * tPitch + (size_t)ax.first * 2;
+    const uint8_t* src = s->pixels + (size_t)(frameRow + ay.base) * sPitch + (size_t)ax.base * 2;
+    const int n = ax.n;
+    for (int j = 0; j < ay.n; j++, d += tPitch, src += sPitch) {
+#if defined(PX_AVX2)
+        if constexpr (Wide) {
+            if (n >= 16) {
+                pxCopyRow16((uint16_t*)d, (const uint16_t*)src, n);
+                continue;
+            }
+        }
+#endif
+        pxCopyRow((uint16_t*)d, (const uint16_t*)src, n);
+    }
+}
+
+#if defined(PX_AVX2)
+PX_TARGET_AVX2 void copyRowsAvx2(const grSprite* s, int frameRow, const Axis& ax, const Axis& ay) {
+    copyRowsOf<true>(s, frameRow, ax, ay);
+}
+#endif
+
+void copyRows(const grSprite* s, int frameRow, const Axis& ax, const Axis& ay) {
+#if defined(PX_AVX2)
+    if (pxAvx2) {
+        copyRowsAvx2(s, frameRow, ax, ay);
+        return;
+    }
+#endif
+    copyRowsOf<false>(s, frameRow, ax, ay);
+}
+
 template <class Src, class Op>
 void drawRows(const grSprite* s, int frameRow, const Axis& ax, const Axis& ay, const Op& op) {
     if constexpr (std::is_same<Src, pxDirect>::value && std::is_same<Op, pxAlpha>::value) {
@@ -212,6 +291,12 @@ void drawRows(const grSprite* s, int frameRow, const Axis& ax, const Axis& ay, c
     using T = typename Src::T;
     const uint16_t* pal = s->palette;
     const bool unit = ax.step == 0x10000;  // then frac is 0
+    if constexpr (std::is_same<Src, pxDirect>::value && std::is_same<Op, pxCopy>::value) {
+        if (unit && !ax.rev && ay.step == 0x10000 && !ay.rev) {
+            copyRows(s, frameRow, ax, ay);
+            return;
+        }
+    }
     uint32_t posY = ay.frac;
     for (int j = 0; j < ay.n; j++, posY += ay.step) {
         int sy = frameRow + ay.base + (int)(posY >> 16);
@@ -250,6 +335,20 @@ void drawMode(uint32_t mode, Path path, const grSprite* s, int frameRow, const A
 // (sx, sy, sw, sh) inside the frame chosen by t.
 void drawSprite(uint32_t mode, Path path, int x, int y, int w, int h, const grSprite* s, int sx, int sy,
                 int sw, int sh, int t) {
+    if (sigOn) {
+        sigMix(2 | (uint64_t)mode << 8 | (uint64_t)path << 40);
+        sigMixTarget();
+        sigMix((uint64_t)(uint32_t)x | (uint64_t)(uint32_t)y << 32);
+        sigMix((uint64_t)(uint32_t)w | (uint64_t)(uint32_t)h << 32);
+        sigMix((uint64_t)(uint32_t)sx | (uint64_t)(uint32_t)sy << 32);
+        sigMix((uint64_t)(uint32_t)sw | (uint64_t)(uint32_t)sh << 32);
+        sigMix((uintptr_t)s);
+        if (s) {
+            sigMix((uintptr_t)s->pixels ^ (uintptr_t)s->alpha << 1 ^ (uintptr_t)s->palette << 2);
+            sigMix((uint64_t)(uint32_t)grSpriteFrame(s, t) | (uint64_t)grSpriteKeyed(s) << 32);
+        }
+        return;
+    }
     grSprite* tg = grTarget;
     if (!s || !s->pixels || s->width <= 0 || s->height <= 0 || !tg || !tg->pixels) return;
     if (((mode >> 8) & 0xFF) == 0)

@@ -38,3 +38,14 @@ void grSetTarget(grSprite* s);
 
 // The frame shown at time t: ((t mod period) * frames) / period.
 int grSpriteFrame(const grSprite* s, int t);
+
+// A frame's signature, to tell without drawing it whether a frame would look
+// as the last one did: between begin and end, fills and sprite draws change
+// no pixel and fold into the signature what decides their pixels (target and
+// its clip, place, size, source part, sprite and frame, mode, colour).
+// Sprite pixels are never edited in place; a sprite loaded or freed, or a new
+// back buffer, bumps a generation that the signature holds too, so a sprite
+// reloaded at the same address cannot pass for the old one.
+void grSignatureBegin();
+uint64_t grSignatureEnd();
+void grPixelsReplaced();

@@ -2,7 +2,8 @@
 // measuring and drawing with colour bands and alignment.
 #include "gr/font.h"
 #include "gr/blit.h"
-#include "app/mem.h"
+#include "core/mem.h"
+#include "core/log.h"
 #include "res/file.h"
 
 #include <cstring>
@@ -99,7 +100,7 @@ void grLoadFontMetrics(grFont* f) {
     char* text = nullptr;
     int size = fileLoad(name, &text);
     if (size > 0 && text) grParseFontMetrics(f, text, size);
-    memFree(text);
+    fileFree(text);
     f->clipRight = (int16_t)(glyphHeightOf(f) / 2);
 }
 

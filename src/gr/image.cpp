@@ -4,7 +4,7 @@
 #include "gr/image_convert.h"
 #include "gr/tga.h"
 #include "gr/jpg.h"
-#include "app/mem.h"
+#include "core/mem.h"
 #include "res/file.h"
 
 #include <cctype>
@@ -21,12 +21,12 @@ int grImage::loadFile(const char* fileName) {
 }
 
 int grImage::decode(uint8_t* buffer, int) {
-    memFree(buffer);
+    fileFree(buffer);
     return -1;
 }
 
 void grImage::freeData() {
-    memFree(data);
+    fileFree(data);  // a picture may keep its loaded file as its pixels
     data = nullptr;
 }
 

@@ -3,7 +3,8 @@
 // errors come back here by longjmp instead of ending the program.
 #include "gr/jpg.h"
 #include "gr/image_convert.h"
-#include "app/mem.h"
+#include "core/mem.h"
+#include "core/log.h"
 #include "res/file.h"
 
 #include <csetjmp>
@@ -142,7 +143,7 @@ int grImageJPG::decode(uint8_t* buffer, int size) {
     frames = 1;
     period = 0;
     if (!buffer || size <= 0) {
-        memFree(buffer);
+        fileFree(buffer);
         return 1;
     }
     static jpgJob j;  // window thread only; keeps the state out of the setjmp frame
@@ -152,7 +153,7 @@ int grImageJPG::decode(uint8_t* buffer, int size) {
     j.err.pub.output_message = jpgOutputMessage;
     int r = jpgRun(j, buffer, size, this);
     jpeg_destroy_decompress(&j.cinfo);
-    memFree(buffer);
+    fileFree(buffer);
     if (r != 0) {
         memFree(j.out);
         width = height = bitsPerPixel = 0;

@@ -227,9 +227,52 @@ PX_TARGET_AVX2 inline void pxAlphaRow16(uint16_t* __restrict d, const uint16_t* 
 }
 #endif
 
+// gcc turns a copy loop into a call of memmove (loop distribution), even one
+// written with vector loads and stores: every row of a solid middle went
+// through the library's size dispatch, and a 25-pixel sprite drawn that way
+// took 1.2 times the plain loop. An empty asm statement in the loop's body
+// keeps the loop as it is written.
+#define PX_KEEP_LOOP() __asm__("")
+
+// A short straight copy (the solid middle of a shape's row, a whole row of a
+// plain sprite), inline. The last group may overlap the one before; copying a
+// pixel twice changes nothing.
+inline void pxCopyRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
+#if defined(__SSE2__)
+    if (n >= 8) {
+        for (int i = 0; i + 8 < n; i += 8) {
+            _mm_storeu_si128((__m128i*)(d + i), _mm_loadu_si128((const __m128i*)(s + i)));
+            PX_KEEP_LOOP();
+        }
+        _mm_storeu_si128((__m128i*)(d + n - 8), _mm_loadu_si128((const __m128i*)(s + n - 8)));
+        return;
+    }
+#endif
+    for (int i = 0; i < n; i++) {
+        d[i] = s[i];
+        PX_KEEP_LOOP();
+    }
+}
+
+#if defined(PX_AVX2)
+// The same with 32-byte groups, for rows of sixteen pixels or more: a 25-pixel
+// row is two loads and two stores instead of four of each.
+PX_TARGET_AVX2 inline void pxCopyRow16(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
+    for (int i = 0; i + 16 < n; i += 16) {
+        _mm256_storeu_si256((__m256i*)(d + i), _mm256_loadu_si256((const __m256i*)(s + i)));
+        PX_KEEP_LOOP();
+    }
+    _mm256_storeu_si256((__m256i*)(d + n - 16), _mm256_loadu_si256((const __m256i*)(s + n - 16)));
+}
+#endif
+
 template <class Src, class Op>
 inline void pxRow(uint16_t* __restrict d, const typename Src::T* __restrict s, const uint8_t* __restrict a,
                   const uint16_t* __restrict pal, int n, const Op& op) {
+    if constexpr (std::is_same<Src, pxDirect>::value && std::is_same<Op, pxCopy>::value) {
+        pxCopyRow(d, s, n);
+        return;
+    }
 #if defined(PX_AVX2)
     if constexpr (std::is_same<Src, pxDirect>::value && std::is_same<Op, pxAlpha>::value) {
         if (n >= 16 && pxAvx2) {
@@ -317,22 +360,55 @@ inline void pxAlphaGroup(uint16_t* __restrict d, const uint16_t* __restrict s, c
 #endif
 }
 
-// A short straight copy (the solid middle of a shape's row), inline: a
-// library call costs more than the copy at these lengths. The last group may
-// overlap the one before; copying a pixel twice changes nothing.
-inline void pxCopyRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
-#if defined(__SSE2__)
-    if (n >= 8) {
-        for (int i = 0; i + 8 < n; i += 8) _mm_storeu_si128((__m128i*)(d + i), _mm_loadu_si128((const __m128i*)(s + i)));
-        _mm_storeu_si128((__m128i*)(d + n - 8), _mm_loadu_si128((const __m128i*)(s + n - 8)));
+// Solid fill, one pixel at a time: the reference the wide rows below are
+// tested against.
+inline void pxFillRowScalar(uint16_t* __restrict d, int n, uint16_t v) {
+    for (int i = 0; i < n; i++) d[i] = v;
+}
+
+// The compiler makes the loop above one sixteen-byte store a turn, and a whole
+// frame filled that way took 2.3 times a memcpy of it: the loop's own counting
+// held the stores back. Four stores a turn (of 32 bytes where there is AVX2)
+// keep them flowing; the last group may overlap the one before, as in the
+// copies above.
+#if defined(PX_AVX2)
+PX_TARGET_AVX2 inline void pxFillRow16(uint16_t* __restrict d, int n, uint16_t v) {
+    const __m256i x = _mm256_set1_epi16((short)v);
+    int i = 0;
+    for (; i + 64 <= n; i += 64) {
+        _mm256_storeu_si256((__m256i*)(d + i), x);
+        _mm256_storeu_si256((__m256i*)(d + i + 16), x);
+        _mm256_storeu_si256((__m256i*)(d + i + 32), x);
+        _mm256_storeu_si256((__m256i*)(d + i + 48), x);
+    }
+    for (; i + 16 < n; i += 16) _mm256_storeu_si256((__m256i*)(d + i), x);
+    _mm256_storeu_si256((__m256i*)(d + n - 16), x);
+}
+#endif
+
+inline void pxFillRow(uint16_t* __restrict d, int n, uint16_t v) {
+#if defined(PX_AVX2)
+    if (n >= 16 && pxAvx2) {
+        pxFillRow16(d, n, v);
         return;
     }
 #endif
-    for (int i = 0; i < n; i++) d[i] = s[i];
-}
-
-inline void pxFillRow(uint16_t* __restrict d, int n, uint16_t v) {
-    for (int i = 0; i < n; i++) d[i] = v;
+#if defined(__SSE2__)
+    if (n >= 8) {
+        const __m128i x = _mm_set1_epi16((short)v);
+        int i = 0;
+        for (; i + 32 <= n; i += 32) {
+            _mm_storeu_si128((__m128i*)(d + i), x);
+            _mm_storeu_si128((__m128i*)(d + i + 8), x);
+            _mm_storeu_si128((__m128i*)(d + i + 16), x);
+            _mm_storeu_si128((__m128i*)(d + i + 24), x);
+        }
+        for (; i + 8 < n; i += 8) _mm_storeu_si128((__m128i*)(d + i), x);
+        _mm_storeu_si128((__m128i*)(d + n - 8), x);
+        return;
+    }
+#endif
+    pxFillRowScalar(d, n, v);
 }
 
 // Translucent fill: per channel (d * (255 - a) + c * a) >> 8 with the colour's

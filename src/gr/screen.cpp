@@ -2,7 +2,8 @@
 #include "gr/screen.h"
 #include "gr/blit.h"
 #include "gr/sprite.h"
-#include "app/mem.h"
+#include "core/mem.h"
+#include "core/log.h"
 #include "host/host.h"
 
 #include <cstring>
@@ -10,14 +11,18 @@
 
 static grSprite* backBuffer = nullptr;
 static hostBitmap* backSurface = nullptr;
-static hostBitmap* turnSurface = nullptr;
-static uint16_t* turnPixels = nullptr;
 static int presentW = 0, presentH = 0;
-static int copyMode = 0;
+static int copyMode = GRCOPY_STRAIGHT;
 static int appliedFlags = -1;
 static int currentFlags = 0;
-static std::vector<uint16_t> turnedFrom;  // the back buffer as last turned and sent
-static int turnedKey[7];
+// The one change tracker between the back buffer and the window: the back
+// buffer as last sent (the picture the host shows, and shows again after
+// exposure), the tables that place it in the game window, and what they were
+// made for.
+static std::vector<uint16_t> shown;
+static std::vector<int32_t> shownCols, shownRows;
+static bool shownTurned;
+static int shownKey[9];
 
 int grScreenWidth() { return hostScreenWidth(); }
 int grScreenHeight() { return hostScreenHeight(); }
@@ -39,20 +44,12 @@ void grPresentSize(int flags, int width, int height, int screenW, int screenH, i
     *ph = (int)((s * (turned ? width : height)) >> 12);
 }
 
-int grChooseCopyMode(int flags, int screenW, int screenH) {
-    if (screenW == 640 && screenH == 480) return 3;
+grCopy grChooseCopyMode(int flags, int screenW, int screenH) {
+    if (screenW == 640 && screenH == 480) return GRCOPY_DOUBLE;
     bool ccw = flags & GRFLAG_TURN_CCW, cw = !ccw && (flags & GRFLAG_TURN_CW);
-    if (screenW == 480 && screenH == 640) return ccw ? 4 : cw ? 5 : 0;
-    return ccw ? 1 : cw ? 2 : 0;
-}
-
-void grTurnSurfaceSize(int mode, int w, int h, int* sw, int* sh) {
-    switch (mode) {
-    case 1: case 2: *sw = h, *sh = w; break;
-    case 3: *sw = 2 * w, *sh = 2 * h; break;
-    case 4: case 5: *sw = 2 * h, *sh = 2 * w; break;
-    default: *sw = *sh = 0; break;
-    }
+    if (screenW == 480 && screenH == 640)
+        return ccw ? GRCOPY_DOUBLE_TURN_CCW : cw ? GRCOPY_DOUBLE_TURN_CW : GRCOPY_STRAIGHT;
+    return ccw ? GRCOPY_TURN_CCW : cw ? GRCOPY_TURN_CW : GRCOPY_STRAIGHT;
 }
 
 int grScreenFlagsFor(int width, int height, int screenW, int screenH) {
@@ -70,82 +67,34 @@ int grScreenFlags(int width, int height) {
 }
 
 // ---------------------------------------------------------------------------
-// Turned and doubled copies into the bottom-up turn surface. Memory row r of a
-// surface sh rows high is screen row sh - 1 - r.
+// Where each pixel of the game window comes from. The window once got the
+// back buffer in three passes: turned or doubled into a surface of its own,
+// stretched onto the device screen, widened into the window; each pass had a
+// copy of its own to find what changed. Every one of those steps moves whole
+// rows and columns, so together they come down to one table a side, and a
+// frame goes from the back buffer to the window's pixels in one pass.
 
-// Turned copies walk bands of TILE source rows, so that each column write
-// fills a run of TILE pixels instead of touching a new cache line per pixel.
-enum { TILE = 16 };
-
-void grTurnCopy(int mode, const uint16_t* src, int W, int H, int srcPitch, uint16_t* dst, int rowFrom, int rowTo) {
-    const int sp = srcPitch / 2;  // source pitch in pixels
-    // Source rows [r0, r1): every write below is placed by its source row and
-    // column, so a band of rows lands where it would in a whole copy.
-    const int r0 = rowFrom < 0 ? 0 : rowFrom, r1 = rowTo < 0 || rowTo > H ? H : rowTo;
-    switch (mode) {
-    case 1: {
-        // (x, y) -> screen (y, W-1-x): memory row x, column y.
-        for (int y0 = r0; y0 < r1; y0 += TILE) {
-            int ny = r1 - y0 < TILE ? r1 - y0 : TILE;
-            for (int x = 0; x < W; x++) {
-                uint16_t* d = dst + (size_t)x * H + y0;
-                const uint16_t* s = src + (size_t)y0 * sp + x;
-                for (int k = 0; k < ny; k++) d[k] = s[(size_t)k * sp];
-            }
-        }
-        break;
+bool grPresentMap(int mode, int w, int h, int pw, int ph, int32_t* colAt, int32_t* rowAt) {
+    // The picture turned or doubled (sw x sh), and how much of it the
+    // stretch to pw x ph takes: the doubled picture is shown at the present
+    // size, never past its edges.
+    const bool turned = grCopyTurned(mode);
+    const int k = grCopyDoubled(mode) ? 2 : 1;
+    int sw = k * (turned ? h : w), sh = k * (turned ? w : h);
+    if (k == 2) sw = pw < sw ? pw : sw, sh = ph < sh ? ph : sh;
+    for (int x = 0; x < pw; x++) {
+        int tx = (int)((int64_t)x * sw / pw) / k;  // a column of the turned or doubled picture, then of its source
+        // Straight: back-buffer column tx. Turned: back-buffer row tx, from
+        // the bottom when the picture's top is along the right edge.
+        colAt[x] = !turned ? tx : grCopyTurnedCcw(mode) ? tx * w : (h - 1 - tx) * w;
     }
-    case 2: {
-        // (x, y) -> screen (H-1-y, x): memory row W-1-x, column H-1-y.
-        for (int y0 = r0; y0 < r1; y0 += TILE) {
-            int ny = r1 - y0 < TILE ? r1 - y0 : TILE;
-            for (int x = 0; x < W; x++) {
-                uint16_t* d = dst + (size_t)(W - 1 - x) * H + (H - 1 - y0);
-                const uint16_t* s = src + (size_t)y0 * sp + x;
-                for (int k = 0; k < ny; k++) d[-k] = s[(size_t)k * sp];
-            }
-        }
-        break;
+    for (int y = 0; y < ph; y++) {
+        int ty = (int)((int64_t)y * sh / ph) / k;
+        // Straight: back-buffer row ty. Turned: back-buffer column ty, from
+        // the right when the picture's top is along the left edge.
+        rowAt[y] = !turned ? ty * w : grCopyTurnedCcw(mode) ? w - 1 - ty : ty;
     }
-    case 3: {
-        // Each pixel twice in a 32-bit word, on two rows: screen rows 2y, 2y+1
-        // are memory rows 2H-1-2y and 2H-2-2y.
-        const int dw = 2 * W;
-        for (int y = r0; y < r1; y++) {
-            const uint16_t* s = src + (size_t)y * sp;
-            uint32_t* d0 = (uint32_t*)(dst + (size_t)(2 * H - 1 - 2 * y) * dw);
-            uint32_t* d1 = (uint32_t*)(dst + (size_t)(2 * H - 2 - 2 * y) * dw);
-            for (int x = 0; x < W; x++) d0[x] = (uint32_t)s[x] * 0x10001u;
-            std::memcpy(d1, d0, (size_t)dw * 2);
-        }
-        break;
-    }
-    case 4:
-    case 5: {
-        // mode 4: (x, y) -> block at screen (2y, 2(W-1-x)): memory rows 2x, 2x+1;
-        // mode 5: (x, y) -> block at screen (2(H-1-y), 2x): memory rows
-        // 2W-1-2x and 2W-2-2x, columns from the right.
-        const int dw = 2 * H;
-        for (int y0 = r0; y0 < r1; y0 += TILE) {
-            int ny = r1 - y0 < TILE ? r1 - y0 : TILE;
-            for (int x = 0; x < W; x++) {
-                const uint16_t* s = src + (size_t)y0 * sp + x;
-                int row = mode == 4 ? 2 * x : 2 * W - 2 - 2 * x;
-                uint32_t* d0 = (uint32_t*)(dst + (size_t)row * dw);
-                uint32_t* d1 = (uint32_t*)(dst + (size_t)(row + 1) * dw);
-                if (mode == 4) {
-                    for (int k = 0; k < ny; k++) d0[y0 + k] = d1[y0 + k] = (uint32_t)s[(size_t)k * sp] * 0x10001u;
-                } else {
-                    for (int k = 0; k < ny; k++)
-                        d0[H - 1 - y0 - k] = d1[H - 1 - y0 - k] = (uint32_t)s[(size_t)k * sp] * 0x10001u;
-                }
-            }
-        }
-        break;
-    }
-    default:
-        break;
-    }
+    return turned;
 }
 
 // ---------------------------------------------------------------------------
@@ -153,10 +102,9 @@ void grTurnCopy(int mode, const uint16_t* src, int W, int H, int srcPitch, uint1
 static void releaseSurfaces() {
     if (backBuffer) backBuffer->pixels = nullptr;
     hostBitmapDelete(backSurface);
-    hostBitmapDelete(turnSurface);
-    backSurface = turnSurface = nullptr;
-    turnPixels = nullptr;
-    turnedFrom.clear();
+    backSurface = nullptr;
+    hostPresentForget();
+    shown.clear();
 }
 
 static bool shotHook(const char* arg);
@@ -171,9 +119,10 @@ int grInit(int width, int height, int, int flags, void*) {
         backBuffer->refs = 2;
         backBuffer->hostPixels = 1;
         grSpriteTableInsert(backBuffer);
-        hostSetScriptHook("shot", shotHook);
+        hostSetScriptHook("shot", shotHook, true);
     }
     releaseSurfaces();
+    grPixelsReplaced();
 
     grPresentSize(flags, width, height, hostScreenWidth(), hostScreenHeight(), &presentW, &presentH);
     currentFlags = flags;
@@ -187,7 +136,7 @@ int grInit(int width, int height, int, int flags, void*) {
     b->clipLeft = b->clipTop = 0;
     b->pitch = (uint16_t)(b->width * 2);
     uint16_t* px = nullptr;
-    if (width > 0 && height > 0) backSurface = hostBitmapCreate(width, height, false, &px);
+    if (width > 0 && height > 0) backSurface = hostBitmapCreate(width, height, &px);
     grSetTarget(b);
     if (!backSurface || !px) {
         // Without pixels every draw clips to nothing and grFlip shows nothing.
@@ -196,25 +145,11 @@ int grInit(int width, int height, int, int flags, void*) {
         backSurface = nullptr;
         b->width = b->height = b->imageHeight = 0;
         b->clipRight = b->clipBottom = 0;
-        copyMode = 0;
+        copyMode = GRCOPY_STRAIGHT;
         return -1;
     }
     b->pixels = (uint8_t*)px;
-
     copyMode = grChooseCopyMode(flags, hostScreenWidth(), hostScreenHeight());
-    if (copyMode) {
-        int sw, sh;
-        grTurnSurfaceSize(copyMode, width, height, &sw, &sh);
-        turnSurface = hostBitmapCreate(sw, sh, true, &turnPixels);
-        if (!turnSurface || !turnPixels) {
-            // Better an unturned picture than none.
-            errPrint("grInit(): no %d x %d turn surface, presenting unturned\n", sw, sh);
-            hostBitmapDelete(turnSurface);
-            turnSurface = nullptr;
-            turnPixels = nullptr;
-            copyMode = 0;
-        }
-    }
     return 0;
 }
 
@@ -223,7 +158,7 @@ void grDone() {
     grSetTarget(nullptr);
     grSpriteTableClear();
     backBuffer = nullptr;
-    copyMode = 0;
+    copyMode = GRCOPY_STRAIGHT;
 }
 
 void grPlaceWindow(int flags) {
@@ -234,13 +169,57 @@ void grPlaceWindow(int flags) {
     hostWindowMove((hostScreenWidth() - presentW) / 2, (hostScreenHeight() - presentH) / 2, presentW, presentH);
 }
 
-bool grChangedRows(const uint16_t* was, const uint16_t* now, int rows, size_t rowPx, int* top, int* bottom) {
-    auto same = [&](int y) { return !std::memcmp(was + (size_t)y * rowPx, now + (size_t)y * rowPx, rowPx * 2); };
-    int t = 0, b = rows;
-    while (t < b && same(t)) t++;
-    if (t == b) return false;
-    while (same(b - 1)) b--;
-    *top = t, *bottom = b;
+// Where two rows first and last differ within [from, to), four pixels at a
+// time: the hero's corner of an idle menu leaves some 250 equal pixels to
+// pass on each side of each changed row.
+static int firstDiff(const uint16_t* a, const uint16_t* b, int from, int to) {
+    int x = from;
+    for (uint64_t u, v; x + 4 <= to; x += 4) {
+        std::memcpy(&u, a + x, 8), std::memcpy(&v, b + x, 8);
+        if (u != v) break;
+    }
+    while (x < to && a[x] == b[x]) x++;
+    return x;  // to when they do not differ
+}
+
+static int lastDiff(const uint16_t* a, const uint16_t* b, int from, int to) {
+    int x = to;
+    for (uint64_t u, v; x - 4 >= from; x -= 4) {
+        std::memcpy(&u, a + x - 4, 8), std::memcpy(&v, b + x - 4, 8);
+        if (u != v) break;
+    }
+    while (x > from && a[x - 1] == b[x - 1]) x--;
+    return x - 1;  // from - 1 when they do not differ
+}
+
+bool grChangedBox(const uint16_t* was, const uint16_t* now, int w, int h, size_t rowPx, int box[4]) {
+    auto same = [&](int y) { return !std::memcmp(was + (size_t)y * rowPx, now + (size_t)y * rowPx, (size_t)w * 2); };
+    int top = 0, bottom = h;
+    while (top < bottom && same(top)) top++;
+    if (top == bottom) return false;
+    while (same(bottom - 1)) bottom--;
+    // Columns from the first to the last changed pixel of any row in the
+    // band: each row is searched only outside the columns found so far.
+    int left = w, right = 0;
+    for (int y = top; y < bottom; y++) {
+        const uint16_t *a = was + (size_t)y * rowPx, *b = now + (size_t)y * rowPx;
+        int first = firstDiff(a, b, 0, left);
+        if (first < left) left = first;
+        int last = lastDiff(a, b, right, w);
+        if (last >= right) right = last + 1;
+    }
+    box[0] = left, box[1] = top, box[2] = right, box[3] = bottom;
+    return true;
+}
+
+// The first and one past the last of the n entries of a table that fall in
+// [lo, hi); the tables run one way, so those in between do too.
+static bool tableSpan(const std::vector<int32_t>& at, int32_t lo, int32_t hi, int* first, int* end) {
+    int n = (int)at.size(), f = 0, e = n;
+    while (f < n && (at[f] < lo || at[f] >= hi)) f++;
+    if (f == n) return false;
+    while (at[e - 1] < lo || at[e - 1] >= hi) e--;
+    *first = f, *end = e;
     return true;
 }
 
@@ -249,41 +228,43 @@ void grFlip() {
     if (!b || !backSurface || !b->pixels) return;
     grPlaceWindow(appliedFlags);
     // Headless, nobody looks at the presented picture (the host drops it), so
-    // a replay that draws every frame does not pay for the turned copy.
+    // a replay that draws every frame does not pay for the copy.
     if (hostGetOptions().headless) return;
-    if (copyMode) {
-        // An unchanged picture (an idle menu draws the same frame forty times
-        // a second) is not turned and sent again: the window keeps showing it,
-        // and the host shows it again itself after exposure.
-        int x = 0, y = 0, w = 0, h = 0;
-        hostWindowGetRect(&x, &y, &w, &h);
-        int key[7] = {copyMode, presentW, presentH, x, y, w, h};
-        const uint16_t* px = (const uint16_t*)b->pixels;
-        size_t n = (size_t)b->height * b->pitch / 2;
-        // Otherwise only the band of rows that changed (the hero's corner of
-        // an idle menu) is turned again; the rest of the turned copy stands.
-        const size_t rowPx = (size_t)b->pitch / 2;
-        int top = 0, bottom = b->height;
-        if (turnedFrom.size() == n && !std::memcmp(key, turnedKey, sizeof key)) {
-            if (!grChangedRows(turnedFrom.data(), px, b->height, rowPx, &top, &bottom)) return;
-            std::memcpy(&turnedFrom[top * rowPx], px + top * rowPx, (size_t)(bottom - top) * rowPx * 2);
-        } else {
-            turnedFrom.assign(px, px + n);
-        }
-        std::memcpy(turnedKey, key, sizeof key);
-        grTurnCopy(copyMode, (const uint16_t*)b->pixels, b->width, b->height, b->pitch, turnPixels, top, bottom);
-        int sw, sh;
-        grTurnSurfaceSize(copyMode, b->width, b->height, &sw, &sh);
-        if (copyMode <= 2) {
-            hostStretchBlit(turnSurface, sw, sh, presentW, presentH);
-        } else {
-            // The doubled surface is shown at the present size, never past its edges.
-            hostStretchBlit(turnSurface, presentW < sw ? presentW : sw, presentH < sh ? presentH : sh, presentW,
-                            presentH);
-        }
-    } else {
-        hostStretchBlit(backSurface, b->width, b->height, presentW, presentH);
+    const int w = b->width, h = b->height;
+    const size_t rowPx = (size_t)b->pitch / 2;
+    const uint16_t* px = (const uint16_t*)b->pixels;
+    int x = 0, y = 0, ww = 0, wh = 0;
+    hostWindowGetRect(&x, &y, &ww, &wh);
+    int key[9] = {copyMode, presentW, presentH, x, y, ww, wh, w, h};
+    if (shown.empty() || std::memcmp(key, shownKey, sizeof key)) {
+        // A new picture, a new place or size: new tables, shown whole.
+        if (presentW <= 0 || presentH <= 0) return;
+        shown.resize((size_t)w * h);
+        for (int r = 0; r < h; r++) std::memcpy(&shown[(size_t)r * w], px + (size_t)r * rowPx, (size_t)w * 2);
+        shownCols.resize((size_t)presentW);
+        shownRows.resize((size_t)presentH);
+        shownTurned = grPresentMap(copyMode, w, h, presentW, presentH, shownCols.data(), shownRows.data());
+        std::memcpy(shownKey, key, sizeof key);
+        hostPresent(hostPicture{shown.data(), shownCols.data(), shownRows.data(), presentW, presentH});
+        return;
     }
+    // An unchanged picture (an idle menu draws the same frame forty times a
+    // second) is not sent again: the window keeps showing it, and the host
+    // shows it again itself after exposure. Otherwise only the box of pixels
+    // that changed (the hero's corner of an idle menu) is copied and sent.
+    int box[4];
+    if (!grChangedBox(shown.data(), px, w, h, rowPx, box)) return;
+    const int bx0 = box[0], by0 = box[1], bx1 = box[2], by1 = box[3];
+    for (int r = by0; r < by1; r++)
+        std::memcpy(&shown[(size_t)r * w + bx0], px + (size_t)r * rowPx + bx0, (size_t)(bx1 - bx0) * 2);
+    // The box in the game window: a straight picture's columns are columns
+    // of the back buffer, a turned one's are its rows.
+    int32_t colLo = bx0, colHi = bx1, rowLo = by0 * w, rowHi = by1 * w;
+    if (shownTurned) colLo = by0 * w, colHi = by1 * w, rowLo = bx0, rowHi = bx1;
+    int left, right, top, bottom;
+    if (!tableSpan(shownCols, colLo, colHi, &left, &right) || !tableSpan(shownRows, rowLo, rowHi, &top, &bottom))
+        return;  // a part of the back buffer the window does not show
+    hostPresentRect(left, top, right, bottom);
 }
 
 static bool shotHook(const char* arg) {

@@ -35,19 +35,33 @@ int grPresentWidth();
 int grPresentHeight();
 int grCopyMode();
 
-// How a picture of w x h reaches a screen of screenW x screenH (0 to 5).
-int grChooseCopyMode(int flags, int screenW, int screenH);
-// Turn-surface size for a copy mode and back-buffer size; 0 x 0 for mode 0.
-void grTurnSurfaceSize(int mode, int w, int h, int* sw, int* sh);
-// Fills a bottom-up turn surface (memory row r = screen row height-1-r, rows
-// packed) from a back buffer of w x h with the given pitch in bytes; only
-// from back-buffer rows [rowFrom, rowTo) when given (the rest is left as it is).
-void grTurnCopy(int mode, const uint16_t* src, int w, int h, int srcPitch, uint16_t* dst, int rowFrom = 0,
-                int rowTo = -1);
+// How the back buffer reaches the screen: as it is, turned a quarter the way
+// the flag of that name says, and each of those with every pixel doubled (a
+// 640 x 480 or 480 x 640 screen).
+enum grCopy {
+    GRCOPY_STRAIGHT = 0,
+    GRCOPY_TURN_CCW = 1,
+    GRCOPY_TURN_CW = 2,
+    GRCOPY_DOUBLE = 3,
+    GRCOPY_DOUBLE_TURN_CCW = 4,
+    GRCOPY_DOUBLE_TURN_CW = 5,
+};
+inline bool grCopyTurned(int mode) { return mode != GRCOPY_STRAIGHT && mode != GRCOPY_DOUBLE; }
+inline bool grCopyDoubled(int mode) { return mode >= GRCOPY_DOUBLE; }
+inline bool grCopyTurnedCcw(int mode) { return mode == GRCOPY_TURN_CCW || mode == GRCOPY_DOUBLE_TURN_CCW; }
 
-// The band [*top, *bottom) of rows (rowPx pixels each) in which two pictures
-// differ; false when they are the same.
-bool grChangedRows(const uint16_t* was, const uint16_t* now, int rows, size_t rowPx, int* top, int* bottom);
+// How a picture of w x h reaches a screen of screenW x screenH.
+grCopy grChooseCopyMode(int flags, int screenW, int screenH);
+// How the game window of pw x ph shows a back buffer of w x h (pixels packed,
+// rows w apart) in a copy mode: the window's pixel (x, y) shows back-buffer
+// pixel rowAt[y] + colAt[x] (pw and ph entries). Returns whether the
+// picture is turned: then the window's columns walk the back buffer's rows.
+bool grPresentMap(int mode, int w, int h, int pw, int ph, int32_t* colAt, int32_t* rowAt);
+
+// The box box[0] <= x < box[2], box[1] <= y < box[3] of pixels in which two
+// w x h pictures (rows rowPx pixels apart) differ; false when they are the
+// same.
+bool grChangedBox(const uint16_t* was, const uint16_t* now, int w, int h, size_t rowPx, int box[4]);
 
 // Writes the back buffer as an 8-bit RGB PNG. Returns 0 on success.
 int grSaveShot(const char* path);

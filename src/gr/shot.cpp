@@ -1,7 +1,8 @@
 // The back buffer as a PNG, for replays ("shot FILE.png") and bug reports.
 #include "gr/screen.h"
 #include "gr/blit.h"
-#include "app/mem.h"
+#include "core/mem.h"
+#include "core/log.h"
 
 #include <png.h>
 #include <csetjmp>

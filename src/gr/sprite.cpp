@@ -1,11 +1,14 @@
 // The sprite table and sprite loading: images decoded once, converted to RGB565
 // or palette indices, shared by name and counted.
 #include "gr/sprite.h"
+#include "gr/blit.h"
 #include "gr/font.h"
 #include "gr/image.h"
 #include "gr/tga.h"
-#include "app/mem.h"
-#include "app/util.h"
+#include "core/mem.h"
+#include "core/log.h"
+#include "host/host.h"
+#include "core/names.h"
 #include "res/file.h"
 
 #include <cstring>
@@ -58,6 +61,7 @@ static int tableIndex(const grSprite* s) {
 }
 
 static void freeData(grSprite* s) {
+    grPixelsReplaced();
     if (s->palette) {
         memFree(s->palette);  // the index rows share its block
     } else if (!s->hostPixels) {
@@ -290,9 +294,9 @@ int grLoadSprite(grSprite* s) {
     } else {
         grImage* img = grCreateImage(s->fileName);
         if (!img) {
-            memFree(buf);
+            fileFree(buf);
             setSize(s, 0, 0);
-            sysMessageBox(s->fileName, "unknown file format", 0);
+            hostMessageBox(s->fileName, "unknown file format", 0);
             s->clipLeft = s->clipTop = s->clipRight = s->clipBottom = 0;
             return -1;
         }
@@ -307,7 +311,7 @@ int grLoadSprite(grSprite* s) {
     }
     if (s->alphaName[0]) loadAlpha(s);
     grBuildSpans(s);
-    if (s->width == 0 && notFound) sysMessageBox(s->fileName, "file not found", 0);
+    if (s->width == 0 && notFound) hostMessageBox(s->fileName, "file not found", 0);
     s->clipLeft = s->clipTop = 0;
     s->clipRight = s->width;
     s->clipBottom = s->height;

@@ -3,7 +3,8 @@
 // byte past the header is trusted.
 #include "gr/tga.h"
 #include "gr/image_convert.h"
-#include "app/mem.h"
+#include "res/file.h"
+#include "core/mem.h"
 
 #include <cstring>
 
@@ -43,7 +44,7 @@ int grImageTGA::decode(uint8_t* buffer, int size) {
         ok = ok && offset + (size_t)w * h * (bpp / 8) <= (size_t)size;
     }
     if (!ok) {
-        memFree(buffer);
+        fileFree(buffer);
         return 1;
     }
     data = buffer;

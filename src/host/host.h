@@ -2,39 +2,67 @@
 // on. Implemented on SDL2 for a real window, and as a headless host (no window,
 // no sound device, virtual clock) for replays and tests.
 //
-// The game was made for a handheld with a small fixed screen; the host emulates
-// that device screen (default 640 x 480, --screen WxH) inside a resizable window.
+// The game draws a fixed 320 x 240 picture; the host shows it on a device
+// screen (default 640 x 480, --screen WxH) inside a resizable window.
 #pragma once
 #include <cstdint>
 #include <cstddef>
 
-// Host message numbers delivered to the window procedure.
-enum {
+// The messages the host delivers to the window procedure. The game's own
+// event kinds (appEvent) are these numbers too: key down, key up, character,
+// and the stylus position (HOST_MSG_MOUSEMOVE).
+enum hostMessage {
     HOST_MSG_DESTROY = 2,
     HOST_MSG_SIZE = 5,
     HOST_MSG_ACTIVATE = 6,
     HOST_MSG_CLOSE = 16,
+    HOST_MSG_ERASE = 20,  // repaint the background (the frame covers it all)
     HOST_MSG_KEYDOWN = 256,
     HOST_MSG_KEYUP = 257,
     HOST_MSG_CHAR = 258,
+    HOST_MSG_SYSKEYDOWN = 260,  // a key held with Alt: the game treats it as any key
+    HOST_MSG_SYSKEYUP = 261,
     HOST_MSG_TIMER = 275,
     HOST_MSG_MOUSEMOVE = 512,
     HOST_MSG_LBUTTONDOWN = 513,
     HOST_MSG_LBUTTONUP = 514,
+    HOST_MSG_LBUTTONDBL = 515,  // a double click's second press
     HOST_MSG_RBUTTONDOWN = 516,
     HOST_MSG_RBUTTONUP = 517,
+    HOST_MSG_RBUTTONDBL = 518,
     HOST_MSG_MBUTTONDOWN = 519,
     HOST_MSG_MBUTTONUP = 520,
+    HOST_MSG_MBUTTONDBL = 521,
     HOST_MSG_MOUSEWHEEL = 522,
 };
+// HOST_MSG_SIZE's first value. HOST_SIZE_HIDDEN: another window covers this
+// one whole.
+enum { HOST_SIZE_RESTORED = 0, HOST_SIZE_MINIMISED = 1, HOST_SIZE_MAXIMISED = 2, HOST_SIZE_HIDDEN = 4 };
+// HOST_MSG_ACTIVATE's first value: HOST_ACTIVE_CLICK is activation by a click.
+enum { HOST_INACTIVE = 0, HOST_ACTIVE = 1, HOST_ACTIVE_CLICK = 2 };
+// A key message's second value: a repeat count of 1 in the low bits, with
+// HOST_KEY_REPEAT set when the key was already down (held, repeating) and
+// HOST_KEY_RELEASE on a key up.
+enum : uint32_t {
+    HOST_KEY_REPEAT = 0x40000000u,
+    HOST_KEY_RELEASE = 0x80000000u,
+    HOST_KEY_PRESS = 1,
+    HOST_KEY_UP_DATA = HOST_KEY_RELEASE | HOST_KEY_REPEAT | 1,
+};
 
-// Virtual-key codes the game reacts to.
+// Virtual-key codes the game reacts to. The stylus buttons come as keys too:
+// VK_STYLUS for the tap (the left button), VK_STYLUS2 for the right button and
+// VK_STYLUS3 for the middle one.
 enum {
     VK_STYLUS = 1,
+    VK_STYLUS2 = 2,
+    VK_STYLUS3 = 4,
     VK_BACK = 8,
+    VK_TAB = 9,
     VK_RETURN = 13,
     VK_PAUSE = 19,
     VK_ESCAPE = 27,
+    VK_SPACE = 32,
     VK_END = 35,
     VK_HOME = 36,
     VK_LEFT = 37,
@@ -44,9 +72,9 @@ enum {
     VK_DELETE = 46,
 };
 
-// Window procedure: (message, a, b) as the handheld's system would deliver them.
-// For mouse messages a holds the button flags (1 = left down) and b the window
-// point packed x low 16 bits, y high 16 bits, in device-screen pixels.
+// Window procedure: (message, a, b). For mouse messages a holds the button
+// flags (1 = left down) and b the window point packed x low 16 bits, y high 16
+// bits, in device-screen pixels.
 typedef int (*hostWndProc)(int msg, intptr_t a, intptr_t b);
 
 // --- start-up options (parsed by the program entry, read by everyone) ---
@@ -71,7 +99,8 @@ void hostClockAdvance(uint32_t ms); // headless: moves the virtual clock (the lo
 // --- files and program path ---
 const char* hostProgramPath();   // full path of the program file (or root/"canopy" under --root)
 
-// --- message box: modal in a window, logged to stderr when headless ---
+// --- message box: modal in a window, logged to stderr when headless; at most
+// 255 characters of the text and of the caption are shown ---
 int hostMessageBox(const char* text, const char* caption, int flags);
 
 // --- the window ---
@@ -95,15 +124,34 @@ int hostScreenWidth();           // the emulated device screen
 int hostScreenHeight();
 
 // --- bitmaps and presentation ---
-// A 16-bit RGB565 surface the game writes directly. Bottom-up surfaces store
-// screen row (h - 1 - r) in memory row r, as the handheld's bitmaps did.
+// A 16-bit RGB565 surface the game writes directly, w pixels a row.
 struct hostBitmap;
-hostBitmap* hostBitmapCreate(int w, int h, bool bottomUp, uint16_t** pixels);
+hostBitmap* hostBitmapCreate(int w, int h, uint16_t** pixels);
 void hostBitmapDelete(hostBitmap* b);
-// Rows are w pixels apart.
-// Copies (srcW x srcH) from the bitmap's top-left, stretched to (dstW x dstH) at
-// the window's origin, onto the emulated device screen, and shows it.
-void hostStretchBlit(hostBitmap* b, int srcW, int srcH, int dstW, int dstH);
+
+// The game window's picture as the window shows it: pixel (x, y) of the
+// w x h game window (its size on the device screen) is the RGB565 pixel
+// pixels[rowAt[y] + colAt[x]]. A turn, doubling or stretch of the back buffer
+// is all in the two tables, so a frame reaches the window's own pixels in one
+// pass.
+struct hostPicture {
+    const uint16_t* pixels;
+    const int32_t* colAt;  // w entries
+    const int32_t* rowAt;  // h entries
+    int w, h;
+};
+// Shows a new picture whole, at the game window's place on the device screen,
+// black around it. The host keeps the picture to show it again itself after
+// exposure or resizing: its pixels and tables must stay as they are until
+// the next hostPresent or hostPresentForget (changes announced through
+// hostPresentRect excepted).
+void hostPresent(const hostPicture& p);
+// Shows [left, right) x [top, bottom) of the game window again: the
+// picture's pixels there changed.
+void hostPresentRect(int left, int top, int right, int bottom);
+// Lets go of the picture (its pixels are going away); the window keeps
+// showing what it shows.
+void hostPresentForget();
 
 // --- message loop ---
 // Runs until hostQuit() is called or the window closes (closing delivers
@@ -124,7 +172,7 @@ void hostPostMessage(int msg, intptr_t a, intptr_t b);
 
 // --- wave output (22050 Hz, mono, signed 16-bit) ---
 // The callback runs on the audio thread each time a queued buffer has finished
-// playing (the handheld's "buffer done" message); in headless replays it runs on
+// playing; in headless replays it runs on
 // the main thread, the right number of 256-sample buffers per 25 ms tick.
 typedef void (*hostWaveDone)(void* user);
 bool hostWaveOpen(int rate, int channels, int bits, hostWaveDone done, void* user);
@@ -139,7 +187,14 @@ bool hostWaveHeard();  // false in a headless run without --record-audio
 // then stops with an error). A script naming a command nobody registered is
 // refused before the run starts.
 typedef bool (*hostScriptHook)(const char* arg);
-void hostSetScriptHook(const char* command, hostScriptHook fn);
+// looksAtPicture: the command reads the drawn frame (a shot), so the frames
+// before it must be drawn; see hostFrameWanted.
+void hostSetScriptHook(const char* command, hostScriptHook fn, bool looksAtPicture = false);
+// Whether a frame drawn now can be seen before the next tick's frame replaces
+// it. In a window always; headless only while a command that looks at the
+// picture is due in this step or the next (the frame of this step's tick is
+// the one it sees), so a replay without shots draws nothing.
+bool hostFrameWanted();
 // Turns a script's back-buffer point into the window point that the window
 // procedure's stylus translation maps back to it. The default assumes an
 // unturned 320 x 240 picture filling the device screen; the host window

@@ -41,8 +41,13 @@ int hostScreenHeight() { return options.screenH; }
 
 int hostMessageBox(const char* text, const char* caption, int flags) {
     (void)flags;  // the game only ever asks for one OK button
-    if (!text) text = "";
-    if (!caption) caption = "";
+    // At most 255 characters of each: the box has no scroll bar, and a notice
+    // naming many long paths would push its OK button off the screen (the
+    // saved files' notices, the longest, stand in gerr.log in full).
+    char t[256], c[256];
+    std::snprintf(t, sizeof t, "%s", text ? text : "");
+    std::snprintf(c, sizeof c, "%s", caption ? caption : "");
+    text = t, caption = c;
     // Replays never block on a box: it goes to stderr.
     if (options.headless || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr) != 0)
         std::fprintf(stderr, "[message box] %s: %s\n", caption, text);

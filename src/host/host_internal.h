@@ -25,6 +25,16 @@ struct hostPixels32 {
 };
 // Writes n RGB565 pixels in that layout, each one `scale` times side by side.
 void hostRow565To32(const uint16_t* src, int n, int scale, const hostPixels32& f, uint32_t* dst);
+// Writes src[at[from]], ..., src[at[to - 1]] the same way. With run > 0 the
+// table must hold at[x] == at[0] + (x / run) * step for every x (a picture's
+// columns when each back-buffer pixel is shown `run` times: step 1 for a
+// straight picture, a row's length or its negative for a turned one): each
+// run is then converted once.
+void hostGatherRow565To32(const uint16_t* src, const int32_t* at, int from, int to, int run, int step, int scale,
+                          const hostPixels32& f, uint32_t* dst);
+// The run and step of a table of n offsets as hostGatherRow565To32 takes
+// them; run 0 when the table is not of that form.
+int hostColumnRun(const int32_t* at, int n, int* step);
 
 // A game-pad button pressed or released, through the pad translation.
 void hostPadButton(int sdlButton, bool down);

@@ -34,6 +34,11 @@ bool closeRequested;
 long steps;
 std::deque<Posted> posted;
 std::map<std::string, hostScriptHook> hooks;
+std::map<std::string, bool> pictureHooks;
+const std::vector<Timed>* timelineNow;  // the running script, for hostFrameWanted
+size_t timelineNext;
+long pictureDue = -1;  // step of the next command that looks at the picture, -1 none
+size_t pictureScan;    // timeline entries before this one are known to be no such command
 void (*pointMap)(int, int, int*, int*);
 }  // namespace
 
@@ -43,10 +48,26 @@ long hostStepCount() { return steps; }
 void hostPostMessage(int msg, intptr_t a, intptr_t b) { posted.push_back({msg, a, b}); }
 void hostRequestClose() { closeRequested = true; }
 
-void hostSetScriptHook(const char* command, hostScriptHook fn) {
+void hostSetScriptHook(const char* command, hostScriptHook fn, bool looksAtPicture) {
     if (!command) return;
-    if (fn) hooks[command] = fn;
-    else hooks.erase(command);
+    if (fn) hooks[command] = fn, pictureHooks[command] = looksAtPicture;
+    else hooks.erase(command), pictureHooks.erase(command);
+}
+
+// The next command from the unread part of the timeline that looks at the
+// picture; each entry is looked at once.
+static void findPictureDue() {
+    const std::vector<Timed>& t = *timelineNow;
+    if (pictureScan < timelineNext) pictureScan = timelineNext;
+    while (pictureScan < t.size() && !(t[pictureScan].kind == 2 && pictureHooks[t[pictureScan].hook])) pictureScan++;
+    pictureDue = pictureScan < t.size() ? t[pictureScan].step : -1;
+}
+
+bool hostFrameWanted() {
+    if (!hostGetOptions().headless) return true;
+    if (!timelineNow) return false;
+    if (pictureScan < timelineNext) findPictureDue();
+    return pictureDue >= 0 && pictureDue <= steps + 1;
 }
 
 void hostSetScriptPointMap(void (*map)(int bx, int by, int* wx, int* wy)) { pointMap = map; }
@@ -98,10 +119,10 @@ static void queuePoint(std::vector<Timed>* out, long step, const std::string& co
 }
 
 static void queueKey(std::vector<Timed>* out, long step, int key) {
-    msgAt(out, step, HOST_MSG_KEYDOWN, key, 1);
-    // The handheld's message translation also sends these keys as characters.
+    msgAt(out, step, HOST_MSG_KEYDOWN, key, HOST_KEY_PRESS);
+    // These keys also arrive as characters, as they do from a real keyboard.
     if (key == VK_BACK || key == VK_RETURN || key == VK_ESCAPE) msgAt(out, step, HOST_MSG_CHAR, key, 1);
-    msgAt(out, step + 1, HOST_MSG_KEYUP, key, (intptr_t)0xC0000001u);
+    msgAt(out, step + 1, HOST_MSG_KEYUP, key, (intptr_t)HOST_KEY_UP_DATA);
 }
 
 // Follow-up events (key up, tap release) keep their place among the step's events.
@@ -194,12 +215,16 @@ int hostRun(hostWndProc proc) {
         quitting = true;
     }
     size_t next = 0;
+    timelineNow = &timeline;
+    timelineNext = pictureScan = 0;
+    findPictureDue();
     injected.clear();
     uint32_t due = hostTicks() + 25;
     while (!quitting) {
         // Script events of this step, then whatever the game posted.
         while (!quitting && next < timeline.size() && timeline[next].step <= steps) {
             const Timed& t = timeline[next++];
+            timelineNext = next;
             if (t.kind == 0) hostDeliver(t.msg, t.a, t.b);
             else if (t.kind == 1) closeRequested = true;
             else if (t.kind == 3) hostPadButton(t.msg, t.a != 0);
@@ -252,6 +277,7 @@ int hostRun(hostWndProc proc) {
     }
     posted.clear();
     injected.clear();
+    timelineNow = nullptr;
     runProc = nullptr;
     hostWaveFinish();
     return result;

@@ -11,7 +11,13 @@
 
 namespace {
 const int kRate = 22050;
-const int kBuffer = 256;  // samples per device buffer
+const int kBuffer = 256;  // samples per buffer the mixer queues
+// The device asks for two of them at a time: its thread then wakes 43 times
+// a second instead of 86, about a third of an idle menu's processor time,
+// for 11.6 ms more delay before a sound is heard (eight buffers, 93 ms, are
+// in flight anyway). The mixer's buffers, and so every sound's place in a
+// headless recording, stay as they were.
+const int kDevicePeriod = 2 * kBuffer;
 
 hostWaveDone doneFn;
 void* doneUser;
@@ -71,7 +77,7 @@ bool hostWaveOpen(int rate, int channels, int bits, hostWaveDone done, void* use
     want.freq = kRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = kBuffer;
+    want.samples = kDevicePeriod;
     want.callback = audioCallback;
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device) return false;

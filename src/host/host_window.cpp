@@ -16,7 +16,6 @@
 
 struct hostBitmap {
     int w, h;
-    bool bottomUp;
     uint16_t* pixels;
 };
 
@@ -24,10 +23,9 @@ namespace {
 SDL_Window* window;
 SDL_Surface* surface;            // the window's pixels as last presented to; SDL makes a new one on resizing
 int surfaceW, surfaceH;
-std::vector<uint16_t> screen;   // the emulated device screen, RGB565
-std::vector<uint16_t> shown;    // the bitmap as it was last presented, and how
-const hostBitmap* shownFrom;
-int shownKey[7];
+hostPicture picture;             // what the game window shows (no pixels: nothing yet)
+int pictureRun, pictureStep;     // its columns' run and step (hostColumnRun); run 0: another order
+int shownX, shownY;              // where the game window was when the picture was last sent whole
 bool windowAlive;                // also true for the headless host's virtual window
 int winX, winY, winW, winH;      // the game window on the device screen
 int buttons;                     // held mouse buttons, as message flags
@@ -40,7 +38,7 @@ int stickKeys[2];                // the arrow key each stick axis holds down, 0 
 }  // namespace
 
 static void syncX11Size();
-static void present(int top = 0, int bottom = -1, int left = 0, int right = -1);
+static void present(int left = 0, int top = 0, int right = -1, int bottom = -1);
 static SDL_Rect windowedRect;    // the window before it went full screen
 static int syncTries;            // pump turns left to check the X window's size
 
@@ -130,9 +128,7 @@ bool hostWindowCreate(const char* className, const char* title, int x, int y, in
     (void)className;
     const hostOptions& o = hostGetOptions();
     winX = x, winY = y, winW = w, winH = h;
-    screen.assign((size_t)o.screenW * o.screenH, 0);
-    shown.clear();
-    shownFrom = nullptr;
+    picture = hostPicture{};
     windowAlive = true;
     if (o.headless) return true;
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
@@ -237,9 +233,9 @@ void hostWindowShow(bool show) {
 }
 
 // --- bitmaps and presentation ---
-hostBitmap* hostBitmapCreate(int w, int h, bool bottomUp, uint16_t** pixels) {
+hostBitmap* hostBitmapCreate(int w, int h, uint16_t** pixels) {
     if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return nullptr;
-    hostBitmap* b = new hostBitmap{w, h, bottomUp, (uint16_t*)std::calloc((size_t)w * h, 2)};
+    hostBitmap* b = new hostBitmap{w, h, (uint16_t*)std::calloc((size_t)w * h, 2)};
     if (!b->pixels) {
         delete b;
         return nullptr;
@@ -250,7 +246,6 @@ hostBitmap* hostBitmapCreate(int w, int h, bool bottomUp, uint16_t** pixels) {
 
 void hostBitmapDelete(hostBitmap* b) {
     if (!b) return;
-    if (b == shownFrom) shownFrom = nullptr;  // a new bitmap may come at the same address
     std::free(b->pixels);
     delete b;
 }
@@ -295,140 +290,89 @@ static void syncX11Size() {
 #endif
 }
 
-// Sends the device screen to the window: the rectangle [left, right) x
-// [top, bottom) of it changed since the last time (all of it, and the black
-// around it, after exposure, resizing or on a new surface).
-static void present(int top, int bottom, int left, int right) {
+// Sends the picture to the window's pixels: the rectangle [left, right) x
+// [top, bottom) of the game window, which changed since the last time (all
+// of it, and the black around it, after exposure, resizing, on a new surface
+// or when the game window moved). Each pixel is converted once from the
+// picture (turned, doubled or stretched through its tables), widened to the
+// surface's layout at the window's whole scale and copied to the rows that
+// repeat it; nothing between the back buffer and the window is kept.
+static void present(int left, int top, int right, int bottom) {
     if (!window) return;
     SDL_Surface* s = SDL_GetWindowSurface(window);  // a new one after resizing
     if (!s || s->w <= 0 || s->h <= 0) return;
     const hostOptions& o = hostGetOptions();
-    bool whole = bottom < 0 || right < 0 || s != surface || s->w != surfaceW || s->h != surfaceH;
+    bool whole = bottom < 0 || right < 0 || s != surface || s->w != surfaceW || s->h != surfaceH ||
+                 shownX != winX || shownY != winY;
     surface = s, surfaceW = s->w, surfaceH = s->h;
-    if (whole) top = 0, bottom = o.screenH, left = 0, right = o.screenW;
     SDL_Rect r = screenRect(s->w, s->h);
     int scale = r.w / o.screenW;
-    // Only device pixels that land wholly inside the surface: a surface smaller
-    // than the device screen (then at scale 1, centred with negative offsets)
-    // shows its middle.
-    left = std::max({left, 0, (-r.x + scale - 1) / scale}), right = std::min({right, o.screenW, (s->w - r.x) / scale});
-    top = std::max({top, 0, (-r.y + scale - 1) / scale}), bottom = std::min({bottom, o.screenH, (s->h - r.y) / scale});
-    if (whole) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-    bool some = left < right && top < bottom;
+    const hostPicture& p = picture;
+    if (whole) {
+        left = top = 0, right = p.w, bottom = p.h;
+        shownX = winX, shownY = winY;
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    }
+    // To device-screen pixels, then only those that land wholly inside the
+    // surface: a surface smaller than the device screen (then at scale 1,
+    // centred with negative offsets) shows its middle.
+    int x0 = std::max({left + winX, winX, 0, (-r.x + scale - 1) / scale});
+    int x1 = std::min({right + winX, p.w + winX, o.screenW, (s->w - r.x) / scale});
+    int y0 = std::max({top + winY, winY, 0, (-r.y + scale - 1) / scale});
+    int y1 = std::min({bottom + winY, p.h + winY, o.screenH, (s->h - r.y) / scale});
+    bool some = p.pixels && x0 < x1 && y0 < y1;
     if (some) {
         const SDL_PixelFormat* f = s->format;
         bool fast = f->BytesPerPixel == 4 && f->Rmask == 0xFFu << f->Rshift && f->Gmask == 0xFFu << f->Gshift &&
                     f->Bmask == 0xFFu << f->Bshift;
         hostPixels32 layout{f->Rshift, f->Gshift, f->Bshift, f->Amask};
-        int n = right - left;
-        static std::vector<uint16_t> wide;  // a scaled row for SDL to convert, for other layouts
+        const int n = x1 - x0, from = x0 - winX, to = x1 - winX;
+        static std::vector<uint32_t> wide;  // a converted row for SDL to convert again, for other layouts
         if (!fast) wide.resize((size_t)n * scale);
         if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-        size_t rowBytes = (size_t)n * scale * f->BytesPerPixel;
-        for (int y = top; y < bottom; ++y) {
-            const uint16_t* src = screen.data() + (size_t)y * o.screenW + left;
+        const size_t rowBytes = (size_t)n * scale * f->BytesPerPixel;
+        const uint8_t* last = nullptr;  // the row above, when it shows the same picture row
+        for (int y = y0; y < y1; ++y) {
+            const int py = y - winY;
             uint8_t* out = (uint8_t*)s->pixels + (size_t)(r.y + y * scale) * s->pitch +
-                           (size_t)(r.x + left * scale) * f->BytesPerPixel;
-            if (fast) hostRow565To32(src, n, scale, layout, (uint32_t*)out);
-            else {
-                for (int x = 0; x < n; ++x)
-                    for (int k = 0; k < scale; ++k) wide[(size_t)x * scale + k] = src[x];
-                SDL_ConvertPixels(n * scale, 1, SDL_PIXELFORMAT_RGB565, wide.data(), n * scale * 2, f->format, out,
-                                  s->pitch);
+                           (size_t)(r.x + x0 * scale) * f->BytesPerPixel;
+            if (last && p.rowAt[py] == p.rowAt[py - 1]) {
+                std::memcpy(out, last, rowBytes);  // a doubled or stretched picture repeats rows
+            } else {
+                const uint16_t* src = p.pixels + p.rowAt[py];
+                if (fast) {
+                    hostGatherRow565To32(src, p.colAt, from, to, pictureRun, pictureStep, scale, layout,
+                                         (uint32_t*)out);
+                } else {
+                    hostGatherRow565To32(src, p.colAt, from, to, pictureRun, pictureStep, scale,
+                                         hostPixels32{16, 8, 0, 0}, wide.data());
+                    SDL_ConvertPixels(n * scale, 1, SDL_PIXELFORMAT_RGB888, wide.data(), n * scale * 4, f->format,
+                                      out, s->pitch);
+                }
             }
             for (int k = 1; k < scale; ++k) std::memcpy(out + (size_t)k * s->pitch, out, rowBytes);
+            last = out;
         }
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     }
     if (whole) SDL_UpdateWindowSurface(window);
     else if (some) {
-        SDL_Rect band{r.x + left * scale, r.y + top * scale, (right - left) * scale, (bottom - top) * scale};
+        SDL_Rect band{r.x + x0 * scale, r.y + y0 * scale, (x1 - x0) * scale, (y1 - y0) * scale};
         SDL_UpdateWindowSurfaceRects(window, &band, 1);
     }
 }
 
-void hostStretchBlit(hostBitmap* b, int srcW, int srcH, int dstW, int dstH) {
-    if (!b || !window) return;  // headless: nobody looks
-    const hostOptions& o = hostGetOptions();
-    srcW = std::min(srcW, b->w), srcH = std::min(srcH, b->h);
-    if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) return;
-    // Sending a picture to the window (converting, scaling and handing it to
-    // the display server) costs more than drawing most frames, so only the
-    // rectangle of the bitmap that changed since the last present (the rows,
-    // and the columns from the first to the last changed pixel) is scaled and
-    // sent, and a still picture (an idle menu) is not sent at all: the window
-    // keeps showing it (exposure and resizing present it again).
-    int key[7] = {srcW, srcH, dstW, dstH, winX, winY, b->bottomUp};
-    size_t n = (size_t)b->w * (size_t)b->h;
-    bool all = !(b == shownFrom && shown.size() == n && !std::memcmp(key, shownKey, sizeof key));
-    static std::vector<uint8_t> changed;  // by stored row
-    changed.assign((size_t)b->h, all ? 1 : 0);
-    bool any = all;
-    int sx0 = 0, sx1 = b->w;  // changed source columns [sx0, sx1)
-    if (all) {
-        shown.assign(b->pixels, b->pixels + n);
-    } else {
-        sx0 = b->w, sx1 = 0;
-        for (int y = 0; y < b->h; ++y) {
-            size_t at = (size_t)y * b->w;
-            uint16_t* was = shown.data() + at;
-            const uint16_t* now = b->pixels + at;
-            if (!std::memcmp(was, now, (size_t)b->w * 2)) continue;
-            changed[(size_t)y] = 1, any = true;
-            int first = 0, last = b->w - 1;
-            while (was[first] == now[first]) ++first;
-            while (was[last] == now[last]) --last;
-            sx0 = std::min(sx0, first), sx1 = std::max(sx1, last + 1);
-            std::memcpy(was + first, now + first, (size_t)(last + 1 - first) * 2);
-        }
-    }
-    if (!any) return;
-    shownFrom = b;
-    std::memcpy(shownKey, key, sizeof key);
-
-    // The source column of each visible destination pixel is worked out once,
-    // not divided out per pixel, and a row that shows the same source row as
-    // the one above is copied from it.
-    static std::vector<int> cols;
-    int x0 = std::max(0, -winX), x1 = std::min(dstW, o.screenW - winX);
-    if (x1 <= x0) {
-        if (all) present();
-        return;
-    }
-    cols.resize((size_t)dstW);
-    for (int dx = x0; dx < x1; ++dx) cols[(size_t)dx] = (int)((int64_t)dx * srcW / dstW);
-    const int* col = cols.data();
-    // Only the destination columns showing a changed source column: the rest
-    // of the device screen still holds them.
-    while (x0 < x1 && col[x0] < sx0) ++x0;
-    while (x1 > x0 && col[x1 - 1] >= sx1) --x1;
-    if (x1 <= x0) {
-        if (all) present();
-        return;
-    }
-    int lastSy = -1, top = o.screenH, bottom = 0;
-    uint16_t* lastOut = nullptr;
-    for (int dy = 0; dy < dstH; ++dy) {
-        int ty = winY + dy;
-        if (ty < 0 || ty >= o.screenH) continue;
-        int sy = (int)((int64_t)dy * srcH / dstH);
-        int stored = b->bottomUp ? b->h - 1 - sy : sy;
-        if (!changed[(size_t)stored]) continue;
-        top = std::min(top, ty), bottom = std::max(bottom, ty + 1);
-        uint16_t* out = &screen[(size_t)ty * o.screenW];
-        if (sy == lastSy && lastOut) {
-            std::memcpy(out + winX + x0, lastOut + winX + x0, (size_t)(x1 - x0) * 2);
-            continue;
-        }
-        const uint16_t* row = b->pixels + (size_t)stored * b->w;
-        uint16_t* o0 = out + winX;
-        for (int dx = x0; dx < x1; ++dx) o0[dx] = row[col[dx]];
-        lastSy = sy, lastOut = out;
-    }
-    // A new picture sends the whole screen, black around the game included.
-    if (all) present();
-    else if (top < bottom) present(top, bottom, winX + x0, winX + x1);
+void hostPresent(const hostPicture& p) {
+    picture = p.pixels && p.w > 0 && p.h > 0 && p.colAt && p.rowAt ? p : hostPicture{};
+    pictureRun = hostColumnRun(picture.colAt, picture.w, &pictureStep);
+    present();  // headless: no window, nobody looks
 }
+
+void hostPresentRect(int left, int top, int right, int bottom) {
+    if (left < right && top < bottom) present(std::max(left, 0), std::max(top, 0), right, bottom);
+}
+
+void hostPresentForget() { picture = hostPicture{}; }
 
 // --- input ---
 int hostKeyFromSdl(int k) {
@@ -484,12 +428,13 @@ static intptr_t mousePoint(int mx, int my) {
 }
 
 static void keyDown(int vk, bool repeat) {
-    hostDeliver(HOST_MSG_KEYDOWN, vk, repeat ? (intptr_t)0x40000001 : 1);
-    // Like the handheld's message translation: these keys also arrive as characters.
-    if (vk == VK_BACK || vk == VK_RETURN || vk == VK_ESCAPE || vk == 9) hostDeliver(HOST_MSG_CHAR, vk, 1);
+    hostDeliver(HOST_MSG_KEYDOWN, vk, (intptr_t)(repeat ? HOST_KEY_REPEAT | HOST_KEY_PRESS : HOST_KEY_PRESS));
+    // These keys also arrive as characters: text fields take Backspace, Enter,
+    // Escape and Tab from the character stream, like any other typed character.
+    if (vk == VK_BACK || vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_TAB) hostDeliver(HOST_MSG_CHAR, vk, 1);
 }
 
-static void keyUp(int vk) { hostDeliver(HOST_MSG_KEYUP, vk, (intptr_t)0xC0000001u); }
+static void keyUp(int vk) { hostDeliver(HOST_MSG_KEYUP, vk, (intptr_t)HOST_KEY_UP_DATA); }
 
 // Game pad: the d-pad (and the left stick) are the arrow keys, A is Enter, B is
 // Escape, X is Space (the board's second stylus button), Start is the Pause key,
@@ -536,11 +481,11 @@ static void handle(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) hostRequestClose();
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) hostDeliver(HOST_MSG_ACTIVATE, 1, 0);
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) hostDeliver(HOST_MSG_ACTIVATE, 0, 0);
-        else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) hostDeliver(HOST_MSG_SIZE, 1, 0);
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) hostDeliver(HOST_MSG_ACTIVATE, HOST_ACTIVE, 0);
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) hostDeliver(HOST_MSG_ACTIVATE, HOST_INACTIVE, 0);
+        else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) hostDeliver(HOST_MSG_SIZE, HOST_SIZE_MINIMISED, 0);
         else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
-            hostDeliver(HOST_MSG_SIZE, e.window.event == SDL_WINDOWEVENT_MAXIMIZED ? 2 : 0, 0);
+            hostDeliver(HOST_MSG_SIZE, e.window.event == SDL_WINDOWEVENT_MAXIMIZED ? HOST_SIZE_MAXIMISED : HOST_SIZE_RESTORED, 0);
         else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             present();
         break;
@@ -560,7 +505,7 @@ static void handle(const SDL_Event& e) {
         if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))
             break;
         int vk = hostKeyFromSdl(e.key.keysym.sym);
-        if (vk) hostDeliver(HOST_MSG_KEYUP, vk, (intptr_t)0xC0000001u);
+        if (vk) hostDeliver(HOST_MSG_KEYUP, vk, (intptr_t)HOST_KEY_UP_DATA);
         break;
     }
     case SDL_TEXTINPUT: {
@@ -637,10 +582,14 @@ void hostPumpEvents(uint32_t ms) {
         SDL_ShowCursor(SDL_DISABLE);
         pointerHidden = true;
     }
+    // Sleep to the tick, then take every event that came in meanwhile. An
+    // event changes nothing on screen before the tick's frame anyway, and
+    // waking for each one, as SDL's own wait does, cost an idle menu about
+    // twenty system calls a step (six polls of the X connection and fourteen
+    // reads that found nothing), half of its processor time. A second
+    // instance's knock is answered within the step.
+    SDL_Delay(std::min<uint32_t>(ms, 25));
+    SDL_PumpEvents();
     SDL_Event e;
-    // Short waits so that a second instance's knock is answered promptly.
-    if (SDL_WaitEventTimeout(&e, (int)std::min<uint32_t>(ms, 25))) {
-        handle(e);
-        while (SDL_PollEvent(&e)) handle(e);
-    }
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
 }

@@ -1,7 +1,8 @@
 // Paths, stdio files, whole-file loads and atomic saves, and z-format inflation.
 #include "res/file.h"
 #include "res/saved.h"
-#include "app/mem.h"
+#include "core/mem.h"
+#include "core/log.h"
 #include "host/host.h"
 #include <cerrno>
 #include <climits>

@@ -109,13 +109,16 @@ int fileOpenPack(const char* path);
 int filePackMissing();
 // Unregisters a pack's entries and closes it; 0 when it was not open.
 int fileClosePack(const char* path);
-// For memFree: 1 when p is loaded pack data that still has users (keep it),
-// 0 when the caller must free p.
+// 1 when p is loaded pack data that still has users (keep it), 0 when the
+// caller must free p (fileFree does both).
 int filePackRelease(const void* p);
+// Releases a block from fileLoad or fileUnpack: a pack entry's data stays
+// until its last user lets go, anything else is freed. Null does nothing.
+void fileFree(void* p);
 // Entry-name comparison: a-z case folded; ".zz" left over on one side matches.
 int filePackNameEqual(const char* a, const char* b);
 
-// Inflates a z-format block into a new block (memFree it). Returns the
+// Inflates a z-format block into a new block (fileFree it). Returns the
 // uncompressed length; 0 with *data null when the block is malformed, which is
 // logged naming `what` (the entry and its pack, or the file) when given.
 int fileUnpack(const void* packed, int n, void** data, const char* what = nullptr);

@@ -5,8 +5,8 @@
 // block), so every scan carries its end pointer.
 #include "res/ini.h"
 #include "res/file.h"
-#include "app/mem.h"
-#include "app/util.h"
+#include "core/mem.h"
+#include "core/names.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -120,10 +120,16 @@ const char* valueEnd(const char* v, const char* end) {
 bool nameOk(const char* s, size_t cap) { return s && std::strlen(s) < cap; }
 
 // Text editors put a UTF-8 byte-order mark before the first line; the file
-// reads as if it were not there (and is written back without it).
+// reads as if it were not there (and is written back without it). Every mark
+// at the start goes, not only the first: with one left, the text read would
+// differ from the text read again after a save, which drops the first.
 const char kBom[] = "\xEF\xBB\xBF";
 
-bool startsWithBom(const char* p, int n) { return n >= 3 && std::memcmp(p, kBom, 3) == 0; }
+int bomLength(const char* p, int n) {
+    int k = 0;
+    while (n - k >= 3 && std::memcmp(p + k, kBom, 3) == 0) k += 3;
+    return k;
+}
 
 IniFile* load(const char* file, int slot) {
     IniFile& f = slots[slot];
@@ -133,14 +139,15 @@ IniFile* load(const char* file, int slot) {
     f.data = (char*)d;
     f.cap = 0;  // possibly a pack's shared block: never written into
     if (!f.data) f.length = 0;
-    if (f.data && startsWithBom(f.data, f.length)) {
+    int bom = f.data ? bomLength(f.data, f.length) : 0;
+    if (bom) {
         char* own = (char*)memAlloc((size_t)f.length);
         if (own) {
-            std::memcpy(own, f.data + 3, (size_t)f.length - 3);
-            memFree(f.data);
+            std::memcpy(own, f.data + bom, (size_t)(f.length - bom));
+            fileFree(f.data);
             f.data = own;
-            f.length -= 3;
-            f.cap = f.length + 3;
+            f.length -= bom;
+            f.cap = f.length + bom;
         }
     }
     std::strcpy(f.name, file);
@@ -149,7 +156,7 @@ IniFile* load(const char* file, int slot) {
 
 void drop(IniFile& f) {
     forgetSections();
-    memFree(f.data);
+    fileFree(f.data);
     f.data = nullptr;
     f.length = 0;
     f.name[0] = 0;
@@ -230,7 +237,7 @@ int splice(IniFile* f, size_t from, size_t to, const std::string& piece, bool wr
         if (from) std::memcpy(n, f->data, from);
         std::memcpy(n + from, piece.data(), piece.size());
         if (tail) std::memcpy(n + from + piece.size(), f->data + to, tail);
-        memFree(f->data);
+        fileFree(f->data);
         f->data = n;
         f->cap = (int)cap;
     }
@@ -406,7 +413,7 @@ int iniEndBatch() {
 const char* iniCheckText(const char* data, int n) {
     if (!data || n <= 0) return nullptr;
     Text t{data, data + n};
-    if (startsWithBom(data, n)) t.p += 3;
+    t.p += bomLength(data, n);
     if (skipBlanks(t.p, t.end) == t.end) return nullptr;
     if (std::memchr(t.p, 0, (size_t)(t.end - t.p))) return "it holds a zero byte";
     if (!findSection(t, "main")) return "its [main] section is missing";

@@ -27,7 +27,8 @@ const uint16_t* iniGetText(const char* file, const char* section, const char* ke
 // as usual but written to the disk once, by iniEndBatch (which returns the
 // bytes written). With startEmpty, a file that is not cached starts from an
 // empty text instead of being read. The file must stay one of the two most
-// recently used files until the batch ends.
+// recently used files until the batch ends: the store caches two, and a file
+// pushed out of the cache before iniEndBatch would lose the batch's changes.
 void iniBeginBatch(const char* file, bool startEmpty);
 int iniEndBatch();
 

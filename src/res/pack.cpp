@@ -2,7 +2,9 @@
 // use-counted data of loaded entries.
 #include "res/file.h"
 #include "res/packfmt.h"
-#include "app/mem.h"
+#include "core/mem.h"
+#include "core/log.h"
+#include "host/host.h"
 #include <cstring>
 #include <string>
 #include <vector>
@@ -98,7 +100,7 @@ int fileOpenPack(const char* path) {
         if (problem != FILE_NOT_REGULAR)
             errPrint("fileOpenPack(): %s: %s, none of its pictures, fonts and texts can load\n", filePath(path), what);
         pk.missing = true;
-        sysMessageBox(path, what, 0);
+        hostMessageBox(path, what, 0);
         return 1;
     }
     if (len > FILE_MAX_LENGTH) {
@@ -215,10 +217,15 @@ int filePackLoad(const char* name, void** data, int* found) {
         uint8_t* raw = e.data;
         std::string what = std::string("entry ") + e.name + " of " + packOf(e);
         int n = fileUnpack(raw, (int)e.length, data, what.c_str());
-        memFree(raw);  // one use less; freed once nobody else holds it
+        fileFree(raw);  // one use less; freed once nobody else holds it
         *found = n == 0;
         return n;
     }
     *data = e.data;
     return (int)e.length;
+}
+
+void fileFree(void* p) {
+    if (p && filePackRelease(p)) return;  // shared pack data that still has users
+    memFree(p);
 }

@@ -3,7 +3,6 @@
 #include "res/ini.h"
 #include "res/file.h"
 #include "res/saved.h"
-#include "app/util.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "res/modes.h"
+
 enum {
     PROF_MAX = 128,
     PROF_LEAF_SETS = 8,         // balls: 1..4 leaves, 5..8 cubes
@@ -16,12 +18,12 @@ struct Profile {
     int32_t balls;         // leaf choice, 1-based
     int32_t small;         // number of small falling leaves
     int32_t type;
-    int32_t scores[2][3];  // [scheme][mode]
-    int32_t levels[2][3];
-    char data[2][3][256];  // "%d||" per level-up
+    int32_t scores[SCHEME_COUNT][MODE_COUNT];  // [scheme][mode]
+    int32_t levels[SCHEME_COUNT][MODE_COUNT];
+    char data[SCHEME_COUNT][MODE_COUNT][256];  // "%d||" per level-up
     // The score the saved game has in the high-score table, 0 for none; a
     // later result of that game replaces it there instead of adding a row.
-    int32_t entered[2][3];
+    int32_t entered[SCHEME_COUNT][MODE_COUNT];
 };
 
 struct ProfileTable {

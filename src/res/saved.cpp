@@ -2,8 +2,9 @@
 // about both, and the clean-up of a killed run's leftovers.
 #include "res/saved.h"
 #include "res/file.h"
-#include "app/mem.h"
-#include "app/util.h"
+#include "core/log.h"
+#include "host/host.h"
+#include "core/names.h"
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -191,7 +192,7 @@ void savedShowNotices() {
     if (pendingBox.empty()) return;
     std::string text = pendingBox + "Details in gerr.log.";
     pendingBox.clear();
-    sysMessageBox(text.c_str(), "Saved files", 0);
+    hostMessageBox(text.c_str(), "Saved files", 0);
 }
 
 void savedStart() {

@@ -1,14 +1,15 @@
 // Yes/no dialogs and the end screen.
 #include "screens/dialogs.h"
+#include "host/host.h"
 
 #include <cstdio>
 #include <new>
 
-#include "app/util.h"
+#include "core/names.h"
 #include "chars/hero.h"
 #include "chars/hiscore.h"
 #include "game/game_wnd.h"
-#include "game/minileaf.h"
+#include "ui/minileaf.h"
 #include "res/prof.h"
 #include "screens/screens.h"
 #include "snd/snd.h"
@@ -34,8 +35,8 @@ YesNoDialog::YesNoDialog(const char* layout) {
 
 // Left and right move between the two buttons.
 int YesNoDialog::KeyUp(int key, int data) {
-    if (key == 37) Select(selected - 1, -1);
-    else if (key == 39) Select(selected + 1, +1);
+    if (key == VK_LEFT) Select(selected - 1, -1);
+    else if (key == VK_RIGHT) Select(selected + 1, +1);
     return ieScreen::KeyUp(key, data);
 }
 
@@ -54,7 +55,7 @@ ExitDialog::ExitDialog() : YesNoDialog("data/ini/dlgexit.ini") {}
 int ExitDialog::Command(ieWnd* sender) {
     ieRootWnd* r = screenRoot();
     if (r && named(sender, "yes")) {
-        if (gameBoard) gameBoard->active = false;
+        if (gameBoard) gameBoard->field.active = false;
         heroSetVisible(0);
         miniEnable(0);
         sndMusicStop();
@@ -75,8 +76,8 @@ int AbortDialog::Command(ieWnd* sender) {
     if (r && named(sender, "yes")) {
         sndStopType(SNDTYPE_SOUND);
         if (gameBoard) {
-            gameBoard->active = false;
-            gameBoard->resetGrid();
+            gameBoard->field.active = false;
+            gameBoard->field.resetGrid();
             screenSubmitScore();
         }
         screenSaveProgress(1);

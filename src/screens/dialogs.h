@@ -1,7 +1,7 @@
 // The small yes/no dialogs (exit, abort, and the base of the delete and
 // continue dialogs) and the end screen shown before the program ends.
 #pragma once
-#include "screens/screen.h"
+#include "ui/screen.h"
 
 class YesNoDialog : public ieScreen {
 public:

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <new>
 
-#include "app/util.h"
+#include "core/names.h"
 #include "chars/hero.h"
 #include "chars/hiscore.h"
 #include "gr/font.h"

@@ -2,7 +2,7 @@
 // the high-score pages (one per game mode, the ten best of both schemes side
 // by side). Both hide the hero while open.
 #pragma once
-#include "screens/screen.h"
+#include "ui/screen.h"
 
 class HelpPage : public ieScreen {
 public:

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <new>
 
-#include "app/util.h"
+#include "core/names.h"
 #include "chars/hero.h"
 #include "chars/hiscore.h"
 #include "game/game_wnd.h"
@@ -68,7 +68,7 @@ LevelCompletePage::LevelCompletePage(GameWnd* b) : board(b), wins(nullptr), step
     Load(kCompleteLayout, "main");
     wins = AddControl(new (std::nothrow) ieSprite(), kCompleteLayout, "wins", WND_IGNORE, 0, SCREEN_FONT_MENU);
     startZoom(wins, kCompleteLayout);
-    bool bonusLevel = board && board->bonusLevel;
+    bool bonusLevel = board && board->field.bonusLevel;
     g_jingles[0] = sndFind("nextlevel");
     g_jingles[1] = sndFind("nextlevelbonus");
     sndPlayLib(bonusLevel ? "nextlevelbonus" : "nextlevel", SNDTYPE_SOUND);
@@ -87,7 +87,7 @@ int LevelCompletePage::Update(int ms) {
     }
     GameWnd* b = board;
     ieRootWnd* r = rootOf(this);
-    if (b) b->continueAfterWin(b->score);
+    if (b) b->continueAfterWin(b->field.score);
     if (r) r->CloseScreen(this);  // this page may be gone from here on
     return ms ? ms : 1;
 }
@@ -109,7 +109,7 @@ LevelUpPage::LevelUpPage(GameWnd* b)
       jingles{g_jingles[0], g_jingles[1]},
       layout(kLevelUpPlain) {
     g_jingles[0] = g_jingles[1] = nullptr;
-    heroEvent(3, 0);
+    heroEvent(HERO_IDLE, 0);
     if (!board) {
         plain = 1;
         Load(layout, "main");
@@ -117,7 +117,7 @@ LevelUpPage::LevelUpPage(GameWnd* b)
     }
     GameWnd& g = *board;
     g.level += 1;
-    const LevelParams& p = g.params;
+    const LevelParams& p = g.field.params;
     if (levelIsBonus(g.level))
         bonusNext = 1;
     else if (p.nextKinds > p.kinds)
@@ -127,8 +127,9 @@ LevelUpPage::LevelUpPage(GameWnd* b)
     else
         plain = 1;
     // Freeze is news only in arcade games, block turn never with the block-turn scheme.
-    if (newBonus && ((p.nextMaxBonus == BONUS_FREEZE && (g.mode == 0 || g.mode == 2)) ||
-                     (p.nextMaxBonus == BONUS_ROTATE && (g.mode == 1 || g.scheme == 1)))) {
+    if (newBonus &&
+        ((p.nextMaxBonus == BONUS_FREEZE && (g.field.mode == MODE_CLASSIC || g.field.mode == MODE_STRATEGY)) ||
+         (p.nextMaxBonus == BONUS_ROTATE && (g.field.mode == MODE_ARCADE || g.field.scheme == SCHEME_TURN)))) {
         newBonus = 0;
         plain = 1;
     }
@@ -148,7 +149,7 @@ LevelUpPage::LevelUpPage(GameWnd* b)
         bonus = AddControl(new (std::nothrow) ieSprite(), layout, "bonus", WND_IGNORE, 1, SCREEN_FONT_MENU);
         int kind = p.nextKinds - 1;
         if (balls && kind >= 0 && kind < 8) {
-            grSprite* im = g.kindImage[kind];
+            grSprite* im = g.art.kind[kind];
             grAddRef(im);
             grReleaseSprite(balls->images[0]);
             balls->images[0] = im;
@@ -156,7 +157,7 @@ LevelUpPage::LevelUpPage(GameWnd* b)
         if (newBonus) {
             int b = p.nextMaxBonus;
             if (bonus && b >= 0 && b < BONUS_KINDS) {
-                grSprite* im = g.bonusImage[b];
+                grSprite* im = g.art.bonus[b];
                 grAddRef(im);
                 grReleaseSprite(bonus->images[0]);
                 bonus->images[0] = im;
@@ -179,7 +180,7 @@ LevelUpPage::LevelUpPage(GameWnd* b)
     } else if (line01) {
         line01->SetTextF("%d", g.level + 1);  // levels count from 1 on screen
     }
-    if (line11) line11->SetTextF("%d", g.levelStartScore);
+    if (line11) line11->SetTextF("%d", g.field.levelStartScore);
     if (line21) {
         char t[6];
         levelTimeText(g.elapsed, t);
@@ -206,10 +207,10 @@ int LevelUpPage::Command(ieWnd* sender) {
     ieRootWnd* r = rootOf(this);
     ieWnd* intro = nullptr;
     if (b) {
-        b->resetGrid();
+        b->field.resetGrid();
         b->elapsed = 0;
         b->startLevel();
-        if (b->bonusLevel) intro = screenNewBonusIntro();
+        if (b->field.bonusLevel) intro = screenNewBonusIntro();
     }
     if (r) return r->CloseScreen(this, intro);
     delete intro;
@@ -278,7 +279,7 @@ int GameOverPage::Command(ieWnd* sender) {
     ieRootWnd* r = rootOf(this);
     if (b) screenSubmitScore();
     sndStopType(SNDTYPE_SOUND);
-    if (b) b->active = false;
+    if (b) b->field.active = false;
     if (r) r->CloseScreen(this);  // this page may be gone from here on
     screenClearProgress();
     profSave(&profTable);

@@ -4,7 +4,7 @@
 // intro before a bonus level, and game over (its picture zooms in, the field
 // shakes and empties, "ok" records the score).
 #pragma once
-#include "screens/screen.h"
+#include "ui/screen.h"
 
 class GameWnd;
 class sndEntry;

@@ -3,7 +3,6 @@
 
 #include <new>
 
-#include "app/app.h"
 #include "gr/sprite.h"
 #include "screens/screens.h"
 #include "ui/root.h"
@@ -13,9 +12,9 @@
 static const char* kLayout = "data/ini/first.ini";
 
 static void takeMenuFont(ieWnd* w) {
-    if (w->font == appMenuFont) return;
+    if (w->font == uiMenuFont) return;
     grReleaseSprite(w->font);
-    w->font = appMenuFont;
+    w->font = uiMenuFont;
     grAddRef(w->font);
 }
 
@@ -31,7 +30,7 @@ LoadingPage::LoadingPage() : bar(nullptr), press(nullptr) {
 int LoadingPage::Update(int ms) {
     if (bar && bar->GetValue() <= 1.0f) {
         selected = 0;
-        bar->SetValue(appLoadProgress);
+        bar->SetValue(screenLoadProgress);
     }
     if (bar && bar->GetValue() >= 1.0f) {
         // The page was built before the fonts were loaded.

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <new>
 
-#include "app/util.h"
+#include "core/names.h"
 #include "chars/hero.h"
 #include "game/game_wnd.h"
-#include "game/minileaf.h"
+#include "ui/minileaf.h"
 #include "gr/sprite.h"
 #include "res/prof.h"
 #include "screens/screens.h"
@@ -32,7 +32,7 @@ MainMenu::MainMenu() : firstUpdate(1) {
     AddControl(new (std::nothrow) ieButton(), kMainLayout, "name_head", WND_NORMAL, 0, SCREEN_FONT_MENU);
     if (ieWnd* n = AddControl(new (std::nothrow) ieSprite(), kMainLayout, "name", WND_IGNORE, 0, SCREEN_FONT_MENU))
         n->fitCaption = 1;  // the plate holds the name, whatever its letters
-    if (!heroGate()) heroEvent(3, 0);
+    if (!heroGate()) heroEvent(HERO_IDLE, 0);
     escIndex = (int8_t)FindIndex("exit");
     if (gameBoard) {
         if (gameBoard->leafSet == 0) {
@@ -64,7 +64,7 @@ int MainMenu::Update(int ms) {
     if (firstUpdate) {
         heroSetVisible(1);
         sndMusic(SCREEN_MENU_MUSIC);
-        if (heroGate()) heroEvent(15, 2);
+        if (heroGate()) heroEvent(HERO_GREET, 2);
         firstUpdate = 0;
     }
     PlayerCheck(true);
@@ -85,7 +85,7 @@ void MainMenu::Refresh() {
     static const struct { const char* name; int phrase; } comments[] = {
         {"start", 4}, {"options", 6}, {"scores", 8}, {"help", 10}, {"exit", 12}, {"name_head", 18}};
     for (const auto& k : comments)
-        if (named(c, k.name)) heroEvent(14, k.phrase);
+        if (named(c, k.name)) heroEvent(HERO_SPEAK, k.phrase);
 }
 
 int MainMenu::Command(ieWnd* sender) {
@@ -105,7 +105,7 @@ ieWnd* screenNewMainMenu() { return new (std::nothrow) MainMenu(); }
 
 // --- game menu ---
 GameMenu::GameMenu() {
-    if (gameBoard) gameBoard->active = false;  // the board stands still and takes no input
+    if (gameBoard) gameBoard->field.active = false;  // the board stands still and takes no input
     Load(kGameMenuLayout, "main");
     static const char* buttons[] = {"resume", "abort", "options", "scores", "help", "exit"};
     for (const char* b : buttons)
@@ -123,7 +123,7 @@ void GameMenu::Refresh() {
     static const struct { const char* name; int phrase; } comments[] = {
         {"resume", 22}, {"options", 6}, {"scores", 8}, {"help", 10}, {"exit", 12}, {"abort", 24}};
     for (const auto& k : comments)
-        if (named(c, k.name)) heroEvent(14, k.phrase);
+        if (named(c, k.name)) heroEvent(HERO_SPEAK, k.phrase);
 }
 
 int GameMenu::Draw() {

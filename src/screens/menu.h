@@ -1,7 +1,7 @@
 // The main menu (the hub every game starts from and returns to) and the game
 // menu (the pause menu over the board).
 #pragma once
-#include "screens/screen.h"
+#include "ui/screen.h"
 
 class MainMenu : public ieScreen {
 public:

@@ -4,10 +4,10 @@
 #include <initializer_list>
 #include <new>
 
-#include "app/util.h"
+#include "core/names.h"
 #include "chars/hero.h"
 #include "game/game_wnd.h"
-#include "game/minileaf.h"
+#include "ui/minileaf.h"
 #include "gr/blit.h"
 #include "gr/screen.h"
 #include "gr/sprite.h"
@@ -95,12 +95,12 @@ void OptionsPage::LoadPreview() {
 int OptionsPage::Draw() {
     ieScreen::Draw();
     if (!leaf || !gameBoard) return 0;
-    grSprite* first = gameBoard->kindImage[0];
+    grSprite* first = gameBoard->art.kind[0];
     int h0 = first ? first->height : 0;
     int px = leaf->x + (leaf->xs - 200) / 2;
     int py = leaf->y + (leaf->ys - h0) / 2;
     for (int i = 0; i < 8; ++i)
-        if (grSprite* im = gameBoard->kindImage[i]) grDrawSprite(px + 25 * i, py, im, 0);
+        if (grSprite* im = gameBoard->art.kind[i]) grDrawSprite(px + 25 * i, py, im, 0);
     return 0;
 }
 

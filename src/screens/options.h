@@ -2,7 +2,7 @@
 // music volume, the number of falling mini leaves, and the leaf set with a
 // preview of its eight leaves.
 #pragma once
-#include "screens/screen.h"
+#include "ui/screen.h"
 
 class ieSwitchSelect;
 

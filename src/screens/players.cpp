@@ -1,14 +1,15 @@
 // Name entry, list box, player list and delete dialog.
 #include "screens/players.h"
+#include "host/host.h"
 
 #include <cstdio>
 #include <initializer_list>
 #include <new>
 
-#include "app/util.h"
+#include "core/names.h"
 #include "chars/hero.h"
 #include "game/game_wnd.h"
-#include "game/minileaf.h"
+#include "ui/minileaf.h"
 #include "gr/blit.h"
 #include "gr/sprite.h"
 #include "res/ini.h"
@@ -58,7 +59,7 @@ void ieListBox::Load(const char* file, const char* section) {
 }
 
 int ieListBox::KeyDown(int key, int data) {
-    if (key == 1) {
+    if (key == VK_STYLUS) {
         hilite = selected;
         Command(this);
     }
@@ -119,7 +120,7 @@ int NameEntryPage::Char(int code, int data) {
 int NameEntryPage::KeyDown(int key, int data) {
     int r = 0;
     if (edit && SelectedChild() != edit) r = edit->KeyDown(key, data);
-    if (key == 13) {
+    if (key == VK_RETURN) {
         // Enter types the page's own caption, if it has one, and leaves the
         // entry selected, so that its release confirms the name.
         Select(FindIndex("ok"), 0);
@@ -243,18 +244,18 @@ int PlayerListPage::KeyDown(int key, int data) {
     int listIndex = FindIndex("menu");
     int barIndex = FindIndex("bar");
     int rows = list ? list->ChildCount() : 0;
-    if (list && (key == 40 || key == 38)) {
+    if (list && (key == VK_DOWN || key == VK_UP)) {
         Select(listIndex, 0);
         int r = list->selected;
-        bool edge = key == 40 ? (r == PLAYER_ROWS - 1 || r == rows - 1) : r == 0;
+        bool edge = key == VK_DOWN ? (r == PLAYER_ROWS - 1 || r == rows - 1) : r == 0;
         // At the edge of the shown rows the scroll bar takes the key and steps
         // on its release.
         if (edge) Select(barIndex, 0);
-    } else if (list && (key == 32 || key == 13) && SelectedChild() == list) {
+    } else if (list && (key == VK_SPACE || key == VK_RETURN) && SelectedChild() == list) {
         if (list->selected >= 0) chosen = top + list->selected;
         RefreshRows();
         Select(barIndex, 0);
-    } else if (list && key == 1 && SelectedChild() == list) {
+    } else if (list && key == VK_STYLUS && SelectedChild() == list) {
         if (list->selected >= 0) chosen = top + list->selected;
     }
     return ieScreen::KeyDown(key, data);

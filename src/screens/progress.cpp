@@ -9,13 +9,13 @@
 #include "res/prof.h"
 #include "screens/screens.h"
 
-static bool slotOk(int mode, int scheme) { return mode >= 0 && mode < 3 && scheme >= 0 && scheme < 2; }
+static bool slotOk(int mode, int scheme) { return mode >= 0 && mode < MODE_COUNT && scheme >= 0 && scheme < SCHEME_COUNT; }
 
 void progressSave(Profile& p, int mode, int scheme, int level, int startScore, bool noHistory) {
     if (!slotOk(mode, scheme)) return;
     p.levels[scheme][mode] = level;
     p.scores[scheme][mode] = startScore;
-    p.started = scheme == 1 ? mode + 21 : mode + 41;
+    p.started = scheme == SCHEME_TURN ? mode + 21 : mode + 41;
     if (noHistory) return;
     char item[16];
     std::snprintf(item, sizeof item, "%d||", startScore);
@@ -41,20 +41,21 @@ void screenSaveProgress(int noHistory) {
     Profile* p = progressCurrentProfile();
     if (!p || !gameBoard) return;
     const GameWnd& b = *gameBoard;
-    progressSave(*p, b.mode, b.scheme, b.level, b.levelStartScore, noHistory != 0);
+    progressSave(*p, b.field.mode, b.field.scheme, b.level, b.field.levelStartScore, noHistory != 0);
     // Continued later, the game finds its row in the high-score table again.
-    if (slotOk(b.mode, b.scheme)) p->entered[b.scheme][b.mode] = b.enteredScore;
+    if (slotOk(b.field.mode, b.field.scheme)) p->entered[b.field.scheme][b.field.mode] = b.enteredScore;
 }
 
 void screenSubmitScore() {
     if (!gameBoard) return;
     GameWnd& b = *gameBoard;
     const Profile* p = progressCurrentProfile();
-    b.enteredScore = hiscoreSubmitGame(b.score, p ? p->name : nullptr, b.mode, b.scheme, b.enteredScore);
+    b.enteredScore =
+        hiscoreSubmitGame(b.field.score, p ? p->name : nullptr, b.field.mode, b.field.scheme, b.enteredScore);
 }
 
 void screenClearProgress() {
     Profile* p = progressCurrentProfile();
     if (!p || !gameBoard) return;
-    progressClear(*p, gameBoard->mode, gameBoard->scheme);
+    progressClear(*p, gameBoard->field.mode, gameBoard->field.scheme);
 }

@@ -10,9 +10,15 @@
 class ieWnd;
 class ieRootWnd;
 
-// The root window of the running program (null before start-up and after
-// shutdown). The game board is gameBoard (game/game_wnd.h).
+// The root window the pages open each other on: start-up hands it over once
+// it is built, shutdown takes it back (null). The game board is gameBoard
+// (game/game_wnd.h).
+void screenSetRoot(ieRootWnd* root);
 ieRootWnd* screenRoot();
+
+// Fraction of start-up done, 0.0 to 1.0: the start-up sequence adds to it,
+// the loading page shows it.
+extern float screenLoadProgress;
 
 // --- main menu, game menu, dialogs, end screen (screens/menu.cpp, dialogs.cpp) ---
 ieWnd* screenNewMainMenu();

@@ -3,10 +3,10 @@
 
 #include <new>
 
-#include "app/util.h"
+#include "core/names.h"
 #include "chars/hero.h"
 #include "game/game_wnd.h"
-#include "game/minileaf.h"
+#include "ui/minileaf.h"
 #include "res/prof.h"
 #include "screens/screens.h"
 #include "ui/control.h"
@@ -20,7 +20,7 @@ static bool named(const ieWnd* w, const char* name) { return w && !strCompareNoC
 void screenResetGameStart() {
     if (!gameBoard) return;
     gameBoard->level = 0;
-    gameBoard->levelStartScore = 0;
+    gameBoard->field.levelStartScore = 0;
     gameBoard->enteredScore = 0;  // a new game has no row of its own yet
 }
 
@@ -57,11 +57,11 @@ void StartPage::Refresh() {
     if (heroGate()) return;
     ieWnd* c = SelectedChild();
     if (!c) return;
-    if (named(c, "mode1")) heroEvent(14, 40);
-    else if (named(c, "mode2")) heroEvent(14, 42);
-    else if (named(c, "mode3")) heroEvent(14, 44);
-    else if (named(c, "back")) heroEvent(14, 20);
-    else if (named(c, "type")) heroEvent(14, scheme == 0 ? 46 : 48);
+    if (named(c, "mode1")) heroEvent(HERO_SPEAK, 40);
+    else if (named(c, "mode2")) heroEvent(HERO_SPEAK, 42);
+    else if (named(c, "mode3")) heroEvent(HERO_SPEAK, 44);
+    else if (named(c, "back")) heroEvent(HERO_SPEAK, 20);
+    else if (named(c, "type")) heroEvent(HERO_SPEAK, scheme == SCHEME_SWAP ? 46 : 48);
 }
 
 int StartPage::Draw() {
@@ -73,22 +73,22 @@ int StartPage::Draw() {
 
 int StartPage::StartGame(int mode) {
     if (!gameBoard) return 1;
-    gameBoard->mode = mode;
-    gameBoard->scheme = scheme;
+    gameBoard->field.mode = mode;
+    gameBoard->field.scheme = scheme;
     int level = 0, score = 0, entered = 0;
     if (const Profile* p = profCurrent(&profTable)) {
         level = p->levels[scheme][mode];
         score = p->scores[scheme][mode];
         entered = p->entered[scheme][mode];
     }
-    gameBoard->levelStartScore = score;
+    gameBoard->field.levelStartScore = score;
     gameBoard->enteredScore = entered;
     gameBoard->level = level;
     ieRootWnd* r = screenRoot();
     if (level == 0) {
         screenResetGameStart();
         startBoardLevel();
-        heroEvent(17, 46);
+        heroEvent(HERO_IDLE_LOOP, 46);
         if (r) r->KeepOnly(gameBoard);  // this page goes too
     } else if (r) {
         r->AddChild(screenNewContinueDialog());
@@ -106,7 +106,7 @@ int StartPage::Command(ieWnd* sender) {
     if (named(sender, "mode3")) return StartGame(2);
     if (named(sender, "type")) {
         int alt = sender->selected;
-        heroEvent(14, alt == 0 ? 46 : 48);
+        heroEvent(HERO_SPEAK, alt == 0 ? 46 : 48);
         scheme = (int8_t)(alt == 1 ? 1 : 0);
         return 1;
     }

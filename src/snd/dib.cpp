@@ -1,13 +1,14 @@
 // The wave device and the channel table.
 //
-// The handheld's device played from a ring of eight buffers that the program
-// owned. Our host copies what is queued, so the ring lives in the host: we keep
-// eight buffers in flight by priming eight at open and answering every finished
-// buffer with exactly one new one.
+// The host copies what is queued, so the ring of buffers lives in the host: we
+// keep eight buffers in flight by priming eight at open and answering every
+// finished buffer with exactly one new one. Eight of 256 samples are 93 ms of
+// sound, enough to ride out a slow frame without a gap.
 #include "snd/dib.h"
 #include "snd/dib_channel.h"
 #include "snd/snd.h"
-#include "app/mem.h"
+#include "core/mem.h"
+#include "core/log.h"
 #include "host/host.h"
 #include <atomic>
 #include <cstring>

@@ -6,7 +6,7 @@
 // "data" chunk that claims more than the file holds plays what is there.
 #include "snd/dib.h"
 #include "snd/dib_channel.h"
-#include "app/mem.h"
+#include "core/log.h"
 #include <cstring>
 #include <mutex>
 

@@ -8,8 +8,10 @@
 #include "snd/snd.h"
 #include "snd/dib.h"
 #include "snd/stream.h"
-#include "app/mem.h"
-#include "app/util.h"
+#include "core/mem.h"
+#include "core/log.h"
+#include "core/names.h"
+#include "core/random.h"
 #include "res/file.h"
 #include "res/ini.h"
 #include <cstdio>
@@ -23,7 +25,7 @@ typedef std::lock_guard<std::recursive_mutex> Lock;
 sndEntry** lib = nullptr;     // SoundLib: slots may be empty
 int libCap = 0, libCount = 0;
 float typeVolume[SND_TYPES] = {1.0f, 1.0f, 1.0f};
-appRandom rng;                // the library's own generator: variant picks only
+coreRandom rng;                // the library's own generator: variant picks only
 sndEntry* music = nullptr;
 
 const uint32_t SHORT_EFFECT = 1048576;  // Ogg effects up to this much PCM are decoded whole
@@ -107,7 +109,7 @@ sndSample* create(const char* file, int type) {
         int n = fileLoad(file, &s->data);
         if (n > 0) s->channel = dibLoadWAV(s->data, n);
         if (s->channel < 0) {
-            memFree(s->data);
+            fileFree(s->data);
             s->data = nullptr;
         }
     }
@@ -235,7 +237,7 @@ void ringWrite(sndSample* s, uint32_t o, uint32_t n, int loop) {
 
 sndSample::~sndSample() {
     dibFreeChannel(channel);
-    memFree(data);
+    fileFree(data);
     sndDeleteStream(stream);
 }
 
@@ -245,7 +247,7 @@ sndGroup::~sndGroup() {
 }
 
 int sndInit() {
-    rng = appRandom();
+    rng = coreRandom();
     return dibInit(1, DIB_RATE);
 }
 

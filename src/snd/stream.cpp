@@ -1,7 +1,7 @@
 // Ogg Vorbis streams on Tremor.
 #include "snd/stream.h"
-#include "app/mem.h"
-#include "app/util.h"
+#include "core/mem.h"
+#include "core/names.h"
 #include "res/file.h"
 #include <tremor/ivorbisfile.h>
 #include <cstring>

@@ -1,5 +1,6 @@
 // ieEdit: the caption is the edited text.
 #include "ui/edit.h"
+#include "host/host.h"
 
 #include <cmath>
 
@@ -45,7 +46,7 @@ int ieEdit::KeyDown(int key, int) {
     return 0;
 }
 
-int ieEdit::KeyUp(int key, int) { return key == 13 ? Command(this) : 0; }
+int ieEdit::KeyUp(int key, int) { return key == VK_RETURN ? Command(this) : 0; }
 
 // A character goes in only while the text stays narrower than the field.
 int ieEdit::Char(int code, int) {

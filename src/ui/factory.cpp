@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "app/util.h"
+#include "core/names.h"
 #include "ui/anim.h"
 #include "ui/edit.h"
 #include "ui/sprite.h"

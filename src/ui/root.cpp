@@ -1,17 +1,16 @@
 // ieRootWnd: screen stack, fades between full-screen pages, veils over covered
 // screens.
 #include "ui/root.h"
+#include "ui/minileaf.h"
 
-#include "app/mem.h"
+#include "core/log.h"
 #include "gr/blit.h"
 
-void (*rootMiniLeavesKey)(int key, int data) = nullptr;
-void (*rootMiniLeavesUpdate)(int ms) = nullptr;
 void (*rootHeroUpdate)(int ms) = nullptr;
 
 bool wndIsFullScreen(const ieWnd* w) { return w && w->xs >= 320 && w->ys >= 240; }
 
-ieRootWnd::ieRootWnd() : fadeTarget(nullptr), fadeMode(0), fadeStart(0) {}
+ieRootWnd::ieRootWnd() : fadeTarget(nullptr), fadeMode(ROOT_FADE_NONE), fadeStart(0) {}
 
 // The stack takes ownership of what it is given; a screen it cannot hold (the
 // child list is full) is destroyed rather than leaked.
@@ -28,7 +27,7 @@ ieWnd* ieRootWnd::PushScreen(ieWnd* screen) {
     if (!Attach(screen)) return nullptr;
     if (top && wndIsFullScreen(screen) && wndIsFullScreen(top)) {
         fadeTarget = top;
-        fadeMode = 1;
+        fadeMode = ROOT_FADE_OUT;
         fadeStart = time;
     }
     return screen;
@@ -38,7 +37,7 @@ int ieRootWnd::CloseScreen(ieWnd* screen, ieWnd* next) {
     if (next) Attach(next);
     if (screen && wndIsFullScreen(screen)) {
         fadeTarget = screen;
-        fadeMode = 5;
+        fadeMode = ROOT_FADE_OUT_REMOVE;
         fadeStart = time;
     } else {
         RemoveChild(screen);
@@ -65,7 +64,7 @@ void ieRootWnd::KeepOnly(ieWnd* window) {
 
 // The mini leaves see a tap even during a fade.
 int ieRootWnd::KeyDown(int key, int data) {
-    if (rootMiniLeavesKey) rootMiniLeavesKey(key, data);
+    miniTap(key, data);
     if (fadeMode) return 1;
     return ieWnd::KeyDown(key, data);
 }
@@ -76,23 +75,50 @@ int ieRootWnd::Char(int code, int data) { return fadeMode ? 1 : ieWnd::Char(code
 
 int ieRootWnd::Stylus(int flags, int32_t point) { return fadeMode ? 1 : ieWnd::Stylus(flags, point); }
 
+static uint32_t stepSerial;
+uint32_t ieRootWnd::StepSerial() { return stepSerial; }
+
 int ieRootWnd::Update(int ms) {
-    if (fadeMode == 2 && time >= fadeStart + ROOT_FADE_MS) {
-        fadeMode = 0;
+    ++stepSerial;
+    int r = StepScreens(ms);
+    int n = ChildCount();
+    for (int i = FirstShown(); i < n; ++i)
+        if (Shows(i)) children[i]->StepShown();
+    return r;
+}
+
+int ieRootWnd::StepScreens(int ms) {
+    if (fadeMode == ROOT_FADE_IN && time >= fadeStart + ROOT_FADE_MS) {
+        fadeMode = ROOT_FADE_NONE;
         fadeStart = 0;
-    } else if ((fadeMode & 1) && time >= fadeStart + ROOT_FADE_MS) {
-        if (fadeTarget && (fadeMode & 4)) RemoveChild(fadeTarget);
+    } else if ((fadeMode & ROOT_FADE_OUT) && time >= fadeStart + ROOT_FADE_MS) {
+        if (fadeTarget && (fadeMode & ROOT_FADE_REMOVE)) RemoveChild(fadeTarget);
         fadeTarget = nullptr;
-        fadeMode = 2;
+        fadeMode = ROOT_FADE_IN;
         fadeStart = time;
     }
     if (wndIsFullScreen(SelectedChild())) {
-        if (rootMiniLeavesUpdate) rootMiniLeavesUpdate(ms);
+        miniUpdate();
         if (rootHeroUpdate) rootHeroUpdate(ms);
     }
-    if (fadeMode == 0) return ieWnd::Update(ms);
+    if (fadeMode == ROOT_FADE_NONE) return ieWnd::Update(ms);
     time += ms;  // nothing in the stack moves during a fade
     return 1;
+}
+
+int ieRootWnd::FirstShown() const {
+    int n = ChildCount();
+    int start = 0;
+    for (int i = 0; i < n; ++i) {
+        if (wndIsFullScreen(children[i])) start = i;
+        if (children[i] == fadeTarget) break;
+    }
+    return start;
+}
+
+// While fading out only the screen that goes is painted, under the black.
+bool ieRootWnd::Shows(int i) const {
+    return fadeMode == ROOT_FADE_NONE || fadeMode == ROOT_FADE_IN || children[i] == fadeTarget;
 }
 
 static uint32_t black(int alpha) {
@@ -104,22 +130,15 @@ static uint32_t black(int alpha) {
 // Screens below the last full-screen page are hidden by it and not drawn.
 int ieRootWnd::Draw() {
     int n = ChildCount();
-    int start = 0;
-    for (int i = 0; i < n; ++i) {
-        if (wndIsFullScreen(children[i])) start = i;
-        if (children[i] == fadeTarget) break;
-    }
     int elapsed = time - fadeStart;
-    for (int i = start; i < n; ++i) {
-        ieWnd* c = children[i];
-        if (fadeMode == 0) {
-            c->Draw();
+    for (int i = FirstShown(); i < n; ++i) {
+        if (!Shows(i)) continue;
+        children[i]->Draw();
+        if (fadeMode == ROOT_FADE_NONE) {
             if (i + 1 < n) grFillRect(0, 0, 320, 240, black(ROOT_VEIL_ALPHA));
-        } else if (fadeMode == 2) {
-            c->Draw();
+        } else if (fadeMode == ROOT_FADE_IN) {
             grFillRect(0, 0, 320, 240, black(255 - elapsed * 255 / ROOT_FADE_MS));
-        } else if (c == fadeTarget) {
-            c->Draw();
+        } else {
             grFillRect(0, 0, 320, 240, black(elapsed * 255 / ROOT_FADE_MS));
         }
     }

@@ -8,11 +8,19 @@ enum {
     ROOT_VEIL_ALPHA = 80,
 };
 
-// Hooks for the decorations the root drives while a full-screen page is on top:
-// the falling menu mini leaves and the hero. Their modules set them at start-up;
-// null hooks are skipped.
-extern void (*rootMiniLeavesKey)(int key, int data);  // sees every key press first
-extern void (*rootMiniLeavesUpdate)(int ms);
+// A fade's phase (ieRootWnd::fadeMode): out to black, then in again. A fade
+// out that replaces the screen also removes it once black.
+enum rootFade {
+    ROOT_FADE_NONE = 0,
+    ROOT_FADE_OUT = 1,
+    ROOT_FADE_IN = 2,
+    ROOT_FADE_REMOVE = 4,  // with ROOT_FADE_OUT
+    ROOT_FADE_OUT_REMOVE = ROOT_FADE_OUT | ROOT_FADE_REMOVE,
+};
+
+// The hero walks while a full-screen page is on top; the root steps him
+// through this hook, which start-up sets (the hero stands on the floor of
+// the ui, beside it, so the root cannot call him by name). Null is skipped.
 extern void (*rootHeroUpdate)(int ms);
 
 bool wndIsFullScreen(const ieWnd* w);
@@ -32,10 +40,19 @@ public:
     void ResetScreens(ieWnd* next = nullptr);
     void KeepOnly(ieWnd* window);
 
+    // Counts the root's steps (its Updates): what a step shows only in the
+    // frame right after it (a leaf's shake) is stamped with the step.
+    static uint32_t StepSerial();
+
     ieWnd* fadeTarget;  // a child being faded out
-    int8_t fadeMode;    // 0 idle, 1 out and keep, 5 out and remove, 2 in
+    int8_t fadeMode;    // rootFade
     int32_t fadeStart;
 
 private:
     ieWnd* Attach(ieWnd* screen);
+    // The first child Draw paints (screens below the last full-screen page
+    // are hidden), and whether child i from there is painted in this phase.
+    int FirstShown() const;
+    bool Shows(int i) const;
+    int StepScreens(int ms);
 };

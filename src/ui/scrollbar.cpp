@@ -1,5 +1,6 @@
 // ieScrollBar.
 #include "ui/scrollbar.h"
+#include "host/host.h"
 
 #include <initializer_list>
 
@@ -79,33 +80,33 @@ int ieScrollBar::StepDown() {
 bool ieScrollBar::InTrack(int py) const { return py >= y + up->ys && py < y + ys - down->ys; }
 
 static bool tapOn(ieWnd* part, int key, int data) {
-    return key == 1 && part->HitTest(wndPointX(data), wndPointY(data));
+    return key == VK_STYLUS && part->HitTest(wndPointX(data), wndPointY(data));
 }
 
 int ieScrollBar::KeyDown(int key, int data) {
     if (state == WND_IGNORE) return 0;
-    if (key == 1 && InTrack(wndPointY(data))) {
+    if (key == VK_STYLUS && InTrack(wndPointY(data))) {
         int py = wndPointY(data);
         if (py < center->y)
             StepUp();
         else if (py > center->y + center->ys)
             StepDown();
     }
-    if (key == 38 || tapOn(up, key, data))
-        up->KeyDown(13, data);
-    else if (key == 40 || tapOn(down, key, data))
-        down->KeyDown(13, data);
+    if (key == VK_UP || tapOn(up, key, data))
+        up->KeyDown(VK_RETURN, data);
+    else if (key == VK_DOWN || tapOn(down, key, data))
+        down->KeyDown(VK_RETURN, data);
     return ieWnd::KeyDown(key, data);
 }
 
 int ieScrollBar::KeyUp(int key, int data) {
     if (state == WND_IGNORE) return 0;
-    if (key == 38 || tapOn(up, key, data)) {
-        up->KeyUp(13, data);
+    if (key == VK_UP || tapOn(up, key, data)) {
+        up->KeyUp(VK_RETURN, data);
         return StepUp();
     }
-    if (key == 40 || tapOn(down, key, data)) {
-        down->KeyUp(13, data);
+    if (key == VK_DOWN || tapOn(down, key, data)) {
+        down->KeyUp(VK_RETURN, data);
         return StepDown();
     }
     return ieWnd::KeyUp(key, data);

@@ -1,5 +1,6 @@
 // ieSwitch, ieProgress and ieSwitchSelect.
 #include "ui/switch.h"
+#include "host/host.h"
 
 #include <cmath>
 #include <cstdio>
@@ -55,7 +56,7 @@ void ieSwitch::Load(const char* file, const char* section) {
 
 int ieSwitch::KeyDown(int key, int data) {
     if (hidden || state != WND_ACTIVE) return 0;
-    if (key == 13 || key == 37 || key == 39 || (key == 1 && HitTest(wndPointX(data), wndPointY(data)))) {
+    if (key == VK_RETURN || key == VK_LEFT || key == VK_RIGHT || (key == VK_STYLUS && HitTest(wndPointX(data), wndPointY(data)))) {
         state = WND_PRESS;
         StateSound(WND_ACTIVE, WND_PRESS);
         if (ieWnd* alt = SelectedChild()) alt->SetState(WND_PRESS);
@@ -79,8 +80,8 @@ int ieSwitch::Step(int dir) {
 
 int ieSwitch::KeyUp(int key, int data) {
     if (hidden || state != WND_PRESS) return 0;
-    if (key == 13 || key == 39 || (key == 1 && HitTest(wndPointX(data), wndPointY(data)))) return Step(+1);
-    if (key == 37) return Step(-1);
+    if (key == VK_RETURN || key == VK_RIGHT || (key == VK_STYLUS && HitTest(wndPointX(data), wndPointY(data)))) return Step(+1);
+    if (key == VK_LEFT) return Step(-1);
     return 0;
 }
 
@@ -116,13 +117,13 @@ static void commandParent(ieWnd* w) {
 
 int ieProgress::KeyDown(int key, int data) {
     if (state != WND_ACTIVE) return 0;
-    if (key == 1) {
+    if (key == VK_STYLUS) {
         // A bar without width has no position to tap; the value stays.
         if (xs != 0) value = (float)(wndPointX(data) - x) / (float)xs;
-    } else if (key == 37) {
+    } else if (key == VK_LEFT) {
         value -= 0.1f;
         repeatMark = -time;
-    } else if (key == 39) {
+    } else if (key == VK_RIGHT) {
         value += 0.1f;
         repeatMark = time;
     } else {
@@ -138,7 +139,7 @@ int ieProgress::KeyDown(int key, int data) {
 }
 
 int ieProgress::KeyUp(int key, int data) {
-    if (key == 37 || key == 39) repeatMark = 0;
+    if (key == VK_LEFT || key == VK_RIGHT) repeatMark = 0;
     return ieSwitch::KeyUp(key, data);
 }
 
@@ -261,27 +262,27 @@ int ieSwitchSelect::SetOrigin(int dx, int dy) {
 }
 
 static bool tapOn(ieWnd* part, int key, int data) {
-    return part && key == 1 && part->HitTest(wndPointX(data), wndPointY(data));
+    return part && key == VK_STYLUS && part->HitTest(wndPointX(data), wndPointY(data));
 }
 
 int ieSwitchSelect::KeyDown(int key, int data) {
     if (state != WND_ACTIVE) return 0;
-    if (right && (key == 39 || tapOn(right, key, data)))
-        right->KeyDown(13, data);
-    else if (left && (key == 37 || tapOn(left, key, data)))
-        left->KeyDown(13, data);
+    if (right && (key == VK_RIGHT || tapOn(right, key, data)))
+        right->KeyDown(VK_RETURN, data);
+    else if (left && (key == VK_LEFT || tapOn(left, key, data)))
+        left->KeyDown(VK_RETURN, data);
     return ieSwitch::KeyDown(key, data);
 }
 
 // An arrow's own release sends Command(arrow) on the way; screens ignore it.
 int ieSwitchSelect::KeyUp(int key, int data) {
     if (state != WND_PRESS) return 0;
-    if (right && (key == 39 || tapOn(right, key, data))) {
-        right->KeyUp(13, data);
+    if (right && (key == VK_RIGHT || tapOn(right, key, data))) {
+        right->KeyUp(VK_RETURN, data);
         return Step(+1);
     }
-    if (left && (key == 37 || tapOn(left, key, data))) {
-        left->KeyUp(13, data);
+    if (left && (key == VK_LEFT || tapOn(left, key, data))) {
+        left->KeyUp(VK_RETURN, data);
         return Step(-1);
     }
     return ieSwitch::KeyUp(key, data);

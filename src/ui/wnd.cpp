@@ -1,9 +1,14 @@
 // ieWnd: default behaviour of every window in the tree.
 #include "ui/wnd.h"
+#include "host/host.h"
+
+#include <cxxabi.h>
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <typeinfo>
 
 #include "gr/sprite.h"
 #include "snd/snd.h"
@@ -167,6 +172,7 @@ void ieWnd::SetState(int s) {
 }
 
 int ieWnd::Reserved(int v) { return v; }
+void ieWnd::StepShown() {}
 
 bool ieWnd::HitTest(int px, int py) const {
     int w = xs < 0 ? -xs : xs;
@@ -272,7 +278,7 @@ int ieWnd::PressKeyDown(int key, int data) {
     if (state == WND_IGNORE) return 0;
     ieWnd* c = SelectedChild();
     if (c && c->KeyDown(key, data)) return 1;
-    if (state == WND_ACTIVE && (key == 13 || (key == 1 && HitTest(wndPointX(data), wndPointY(data))))) {
+    if (state == WND_ACTIVE && (key == VK_RETURN || (key == VK_STYLUS && HitTest(wndPointX(data), wndPointY(data))))) {
         state = WND_PRESS;
         StateSound(WND_ACTIVE, WND_PRESS);
         return 1;
@@ -284,9 +290,19 @@ int ieWnd::PressKeyUp(int key, int data) {
     if (state == WND_IGNORE) return 0;
     ieWnd* c = SelectedChild();
     if (c && c->KeyUp(key, data)) return 1;
-    if (state == WND_PRESS && (key == 13 || (key == 1 && HitTest(wndPointX(data), wndPointY(data))))) {
+    if (state == WND_PRESS && (key == VK_RETURN || (key == VK_STYLUS && HitTest(wndPointX(data), wndPointY(data))))) {
         state = WND_ACTIVE;
         return Command(this);
     }
     return 0;
+}
+
+const char* wndClassName(const ieWnd* w) {
+    static char buf[64];
+    const char* mangled = typeid(*w).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::snprintf(buf, sizeof buf, "%s", status == 0 && plain ? plain : mangled);
+    std::free(plain);
+    return buf;
 }

@@ -1,9 +1,15 @@
 // ieWnd: the base of every window, control, page and the game board.
 //
 // The tree carries input down the chain of selected children, commands up the
-// parent chain, and Update/Draw from the root. The nineteen virtual operations
-// below keep this exact order; derived classes override some of them and add no
-// virtual operations of their own.
+// parent chain, and Update/Draw from the root. Derived classes override some
+// of the twenty virtual operations below and add none of their own, so the
+// tree can hand any event to any window without knowing its class.
+//
+// Update changes the window; Draw only paints what Update left, so a frame
+// may be drawn once, twice or not at all without changing the game. What a
+// screen does because it is seen (a sound that plays while something burns
+// on show) happens in StepShown, which the root calls after each step for
+// the screens the next frame shows.
 #pragma once
 #include <cstdint>
 
@@ -51,6 +57,7 @@ public:
     virtual float GetValue();
     virtual void SetState(int s);
     virtual int Reserved(int v);
+    virtual void StepShown();
 
     // --- helpers shared by every window ---
     bool HitTest(int px, int py) const;
@@ -95,3 +102,7 @@ public:
     // drawn. For texts the player chose, such as names.
     uint8_t fitCaption;
 };
+
+// The class name of a window as replay dumps and reports show it ("GameWnd"),
+// in one shared buffer valid until the next call.
+const char* wndClassName(const ieWnd* w);

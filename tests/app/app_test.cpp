@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 #include <cstring>
+#include "common/tmp_dir.h"
 #include <vector>
+#include "screens/screens.h"
 #include "app/app.h"
+#include "host/clock.h"
+#include "core/math.h"
 #include "host/host.h"
 #include "ui/wnd.h"
+#include "gr/blit.h"
+#include "gr/sprite.h"
 
 namespace {
 // A root that records what the frame loop asks of it.
@@ -34,10 +40,13 @@ protected:
         hostSetOptions(o);
         appSetRoot(&root);
         appSetPresent(countPresent);
+        appSetDrawPolicy(APP_DRAW_EVERY_FRAME);  // headless would draw nothing
         presents = 0;
         timeInit();
+        appResetSteps();
     }
     void TearDown() override {
+        appSetDrawPolicy(APP_DRAW_WHEN_SEEN);
         appSetRoot(nullptr);
         appSetPresent(nullptr);
         hostSetOptions(hostOptions());
@@ -72,10 +81,10 @@ TEST_F(Frame, FixedStepsFromElapsedTime) {
     hostClockAdvance(40);
     appProgress(0.5f);
     EXPECT_EQ(root.updates.back(), 40);
-    EXPECT_FLOAT_EQ(appLoadProgress, 0.5f);
+    EXPECT_FLOAT_EQ(screenLoadProgress, 0.5f);
     appProgress(0.7f);
     EXPECT_EQ(root.updates.back(), 0);
-    EXPECT_EQ(appLoadProgress, 1.0f);
+    EXPECT_EQ(screenLoadProgress, 1.0f);
     EXPECT_EQ(tick(0), 0u);      // sees only the time since the progress frame
 
     // No children left: quit, without drawing.
@@ -161,7 +170,91 @@ TEST(HeadlessLoop, OneUpdateStepPerTick) {
     ASSERT_EQ(stepsPerTick.size(), 200u);
     EXPECT_LE(stepsPerTick[0], 1u);
     for (size_t i = 1; i < stepsPerTick.size(); ++i) ASSERT_EQ(stepsPerTick[i], 1u) << "tick " << i;
-    EXPECT_EQ(root.draws, 200);
+    EXPECT_EQ(root.draws, 0) << "nothing looks at the picture";
     appSetRoot(nullptr);
+    hostSetOptions(hostOptions());
+}
+
+// Headless, a frame is drawn only for a script command that looks at the
+// picture: the frame of the tick just before it, which is the one it sees;
+// other commands and the steps between draw nothing.
+namespace {
+std::vector<int> drawsWhenLooked;
+bool lookHook(const char*) {
+    drawsWhenLooked.push_back(loopRoot->draws);
+    return true;
+}
+bool otherHook(const char*) { return true; }
+}  // namespace
+
+TEST(HeadlessLoop, FramesAreDrawnOnlyForWhatLooksAtThePicture) {
+    TmpDir dir("look");
+    dir.put("script.txt", "5 other a\n50 look a\n50 other a\n51 look a\n120 look a\n150 other a\n");
+    std::string script = dir.path("script.txt");
+    hostSetScriptHook("look", lookHook, true);
+    hostSetScriptHook("other", otherHook);
+    hostOptions o;
+    o.headless = true;
+    o.steps = 200;
+    o.script = script.c_str();
+    hostSetOptions(o);
+    RecordingRoot root;
+    loopRoot = &root;
+    appSetRoot(&root);
+    timeInit();
+    drawsWhenLooked.clear();
+    EXPECT_EQ(hostRun(frameProc), 0);
+    // Ticks 49 and 50 before the looks at 50 and 51, tick 119 before 120.
+    EXPECT_EQ(drawsWhenLooked, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(root.draws, 3);
+    hostSetScriptHook("look", nullptr);
+    hostSetScriptHook("other", nullptr);
+    appSetRoot(nullptr);
+    hostSetOptions(hostOptions());
+}
+
+// In a window, a frame that would look as the last one did is neither drawn
+// nor presented (the window keeps the picture); a changed one is both.
+namespace {
+struct PaintingRoot : RecordingRoot {
+    uint32_t colour = 0xFFFF0000u;
+    int Draw() override {
+        draws++;
+        grFillRect(0, 0, 4, 4, colour);
+        return 0;
+    }
+};
+}  // namespace
+
+TEST(WindowFrames, AnUnchangedFrameIsNeitherDrawnNorPresented) {
+    hostOptions o;
+    o.headless = false;
+    hostSetOptions(o);
+    std::vector<uint16_t> px(16, 0);
+    grSprite target{};
+    target.width = target.height = target.imageHeight = 4;
+    target.clipRight = target.clipBottom = 4;
+    target.pitch = 8;
+    target.pixels = (uint8_t*)px.data();
+    grSetTarget(&target);
+    PaintingRoot root;
+    appSetRoot(&root);
+    appSetPresent(countPresent);
+    presents = 0;
+    for (int i = 0; i < 3; ++i) appFrame();
+    EXPECT_EQ(presents, 1);
+    EXPECT_EQ(px[5], grRGB565(0xFFFF0000u));
+    px[5] = 0;  // shows whether the next frame paints
+    appFrame();
+    EXPECT_EQ(presents, 1);
+    EXPECT_EQ(px[5], 0);
+    root.colour = 0xFF0000FFu;
+    appFrame();
+    EXPECT_EQ(presents, 2);
+    EXPECT_EQ(px[5], grRGB565(0xFF0000FFu));
+    EXPECT_EQ(root.updates.empty(), false) << "the steps run whether or not a frame is drawn";
+    grSetTarget(nullptr);
+    appSetRoot(nullptr);
+    appSetPresent(nullptr);
     hostSetOptions(hostOptions());
 }

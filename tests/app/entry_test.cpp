@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "common/tmp_dir.h"
 #include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
@@ -19,9 +20,8 @@ int runCanopy(const std::string& args, std::string* out) {
 }  // namespace
 
 TEST(Entry, CommandLine) {
-    char tmpl[] = "/tmp/canopy-entry-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    std::string root = tmpl, out;
+    TmpDir dir("entry");
+    std::string root = dir.root, out;
     struct Case { std::string args; int code; std::string says; } cases[] = {
         {"--help", 0, "--screen WxH"},
         {"--version", 0, "canopy "},
@@ -39,6 +39,4 @@ TEST(Entry, CommandLine) {
         EXPECT_EQ(runCanopy(c.args, &out), c.code) << c.args << "\n" << out;
         EXPECT_NE(out.find(c.says), std::string::npos) << c.args << "\n" << out;
     }
-    std::string cmd = "rm -rf '" + root + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
 }

@@ -7,35 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/mem.h"
+#include "core/mem.h"
 #include "chars/hero.h"
 #include "gr/blit.h"
 #include "gr/font.h"
 #include "gr/sprite.h"
 #include "res/ini.h"
-#include "temp_root.h"
+#include "common/tmp_root.h"
+#include "common/tga.h"
 
 namespace {
 
 // 24-bit top-down TGA of w x (h * colours.size()): one solid frame per colour.
-std::vector<unsigned char> tga(int w, int h, const std::vector<uint32_t>& colours) {
-    int rows = h * (int)colours.size();
-    std::vector<unsigned char> f(18, 0);
-    f[2] = 2;
-    f[12] = (unsigned char)w;
-    f[13] = (unsigned char)(w >> 8);
-    f[14] = (unsigned char)rows;
-    f[15] = (unsigned char)(rows >> 8);
-    f[16] = 24;
-    f[17] = 0x20;
-    for (uint32_t c : colours)
-        for (int i = 0; i < w * h; i++) {
-            f.push_back((unsigned char)c);
-            f.push_back((unsigned char)(c >> 8));
-            f.push_back((unsigned char)(c >> 16));
-        }
-    return f;
+std::string tga(int w, int h, const std::vector<uint32_t>& colours) {
+    return tgaImage(w, h * (int)colours.size(), [&](int, int y) { return colours[y / h]; });
 }
 
 const uint32_t RED = 0xFF0000, GREEN = 0x00FF00, BLUE = 0x0000FF, WHITE = 0xFFFFFF;
@@ -44,7 +29,7 @@ int16_t rgb565(uint32_t c) { return (int16_t)grRGB565(c); }
 
 class HeroResTest : public ::testing::Test {
 protected:
-    TempRoot root;
+    TmpProgramDir root;
 
     void SetUp() override {
         heroGet() = Hero();
@@ -60,27 +45,27 @@ protected:
             std::vector<uint32_t> colours = {RED, GREEN, BLUE};
             colours.resize(frames);
             auto img = tga(6, 5, colours);
-            root.write(name, img.data(), img.size());
+            root.put(name, img.data(), img.size());
             ini += "x=" + std::to_string(10 + i) + "\r\ny=" + std::to_string(20 + i) + "\r\nname=" + name +
                    "\r\nalpha=\r\nlength=" + std::to_string(frames) + "\r\ntime=" + std::to_string(2 * frames) +
                    "\r\n";
         }
-        root.write("data/anim/hero.ini", ini);
+        root.put("data/anim/hero.ini", ini);
         auto h5 = tga(6, 15, {WHITE});
-        root.write("data/anim/h5.tga", h5.data(), h5.size());  // never named: 5 has no keys
+        root.put("data/anim/h5.tga", h5.data(), h5.size());  // never named: 5 has no keys
 
-        root.write("data/english.ini",
+        root.put("data/english.ini",
                    "[dialog]\r\npath=data/bubble.tga\r\n"
                    "[hero]\r\n"
                    "MenuHello1=A\r\nMenuHello2=AA\r\n"
                    "GameGo1=ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\nGameGo2=next\r\n"
                    "StartSwap22=last\r\n");
         auto bubble = tga(8, 8, {BLUE});
-        root.write("data/bubble.tga", bubble.data(), bubble.size());
+        root.put("data/bubble.tga", bubble.data(), bubble.size());
         // One white glyph 'A', 4 x 6.
         auto font = tga(4, 6, {WHITE});
-        root.write("data/fontgame.tga", font.data(), font.size());
-        root.write("data/fontgame.fh", "1 0 6 1 65 0 0 4 0\r\n");
+        root.put("data/fontgame.tga", font.data(), font.size());
+        root.put("data/fontgame.fh", "1 0 6 1 65 0 0 4 0\r\n");
     }
     void TearDown() override {
         heroGet() = Hero();
@@ -91,9 +76,10 @@ protected:
 };
 
 TEST_F(HeroResTest, LoadsAnimationsPhrasesAndBubble) {
-    appLoadProgress = 0.0f;
-    heroLoad();
-    EXPECT_NEAR(appLoadProgress, 0.14f, 1e-5);
+    static float told;
+    told = 0.0f;
+    heroLoad([](float delta) { told += delta; });
+    EXPECT_NEAR(told, 0.14f, 1e-5);  // one step for each of the 14 animations
 
     const Hero& h = heroGet();
     for (int i = 0; i < HERO_ANIMS; i++) {
@@ -133,10 +119,10 @@ TEST_F(HeroResTest, LoadsAnimationsPhrasesAndBubble) {
 TEST_F(HeroResTest, AnimationWithoutLengthOrTimeIsOneFrameOfOneStep) {
     // Section 05 is empty; give it a picture by hand the way a broken file would.
     std::string ini = "[05]\r\nname=data/anim/h5.tga\r\nlength=0\r\ntime=0\r\n";
-    auto full = root.read("data/anim/hero.ini");
+    auto full = root.readBytes("data/anim/hero.ini");
     std::string text(full.begin(), full.end());
     text.replace(text.find("[05]\r\n"), 6, ini);
-    root.write("data/anim/hero.ini", text);
+    root.put("data/anim/hero.ini", text);
     heroLoad();
     Hero& h = heroGet();
     ASSERT_NE(h.anims[5].sprite, nullptr);

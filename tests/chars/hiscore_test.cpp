@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/mem.h"
+#include "core/log.h"
 #include "chars/hiscore.h"
-#include "temp_root.h"
+#include "common/tmp_root.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ class HiscoreTest : public ::testing::Test {
 protected:
     void SetUp() override { hiscoreClear(); }
     void TearDown() override { hiscoreClear(); }
-    TempRoot root;
+    TmpProgramDir root;
 
     // Fills table t with the given scores (best first), names "n0", "n1", ...
     void fill(int t, const std::vector<int>& scores) {
@@ -38,7 +38,7 @@ TEST_F(HiscoreTest, EmptyTableTakesOneButNotZero) {
     EXPECT_EQ(hiscoreSubmit(-5, "Ann", 0, 0), -1);
 
     EXPECT_EQ(hiscoreSubmit(1, "Ann", 0, 0), 0);
-    auto file = root.read("highscore.dat");
+    auto file = root.readBytes("highscore.dat");
     ASSERT_EQ(file.size(), 960u);
     EXPECT_STREQ((const char*)&file[0], "Ann");
     EXPECT_EQ(le32(file, 720), 1);
@@ -56,7 +56,7 @@ TEST_F(HiscoreTest, EqualScoresKeepTheirOrderOfArrival) {
         EXPECT_STREQ(hiscoreName(2, k), names[k]) << k;
     }
     // The file holds the same order.
-    auto file = root.read("highscore.dat");
+    auto file = root.readBytes("highscore.dat");
     ASSERT_EQ(file.size(), 960u);
     for (int k = 0; k < 10; k++) {
         EXPECT_EQ(le32(file, 720 + 40 * 2 + 4 * k), scores[k]) << k;
@@ -82,7 +82,7 @@ TEST_F(HiscoreTest, EachModeAndSchemeWritesOnlyItsOwnBytes) {
     for (const Case& c : cases) {
         hiscoreClear();
         for (int k = 0; k < 10; k++) hiscoreSubmit(0x01020304 - k, "ABCDEFGHIJK", c.mode, c.scheme);
-        auto file = root.read("highscore.dat");
+        auto file = root.readBytes("highscore.dat");
         ASSERT_EQ(file.size(), 960u);
         for (int i = 0; i < 960; i++) {
             bool name = i >= c.namesAt && i < c.namesAt + 120;
@@ -116,7 +116,7 @@ TEST_F(HiscoreTest, NamesAreCutToElevenAndAMissingNameIsPlayer) {
         k++;
     }
     // The file holds the cut name with its terminator.
-    auto file = root.read("highscore.dat");
+    auto file = root.readBytes("highscore.dat");
     ASSERT_EQ(file.size(), 960u);
     EXPECT_EQ(std::string((const char*)&file[480 + 12], 12), std::string("Twelve char\0", 12));
     EXPECT_STREQ(HISCORE_DEFAULT_NAME, "Player");
@@ -138,11 +138,11 @@ TEST_F(HiscoreTest, LoadReadsWhatTheFileHolds) {
     image[725] = 0xFF;
     image[726] = 0xFF;
     image[727] = 0xFF;  // -1
-    root.write("highscore.dat", image.data(), image.size());
+    root.put("highscore.dat", image.data(), image.size());
     errClose();  // the log of this test's root
     hiscoreLoad();
     errClose();
-    auto log = root.read("gerr.log");
+    auto log = root.readBytes("gerr.log");
     EXPECT_NE(std::string(log.begin(), log.end()).find("highscore.dat"), std::string::npos);
     EXPECT_STREQ(hiscoreName(5, 3), "Zed");
     EXPECT_EQ(hiscoreScore(5, 3), 12345);
@@ -157,7 +157,7 @@ TEST_F(HiscoreTest, LoadReadsWhatTheFileHolds) {
     std::vector<unsigned char> part(724, 0);
     std::memcpy(&part[0], "short", 6);
     part[720] = 9;
-    root.write("highscore.dat", part.data(), part.size());
+    root.put("highscore.dat", part.data(), part.size());
     hiscoreLoad();
     EXPECT_STREQ(hiscoreName(0, 0), "short");
     EXPECT_EQ(hiscoreScore(0, 0), 9);
@@ -205,7 +205,7 @@ TEST_F(HiscoreTest, AGameSubmittedAgainStandsOnce) {
         if (c.bobAt >= 0) seed.insert(seed.begin() + c.bobAt, 700);
         for (size_t k = 0; k < seed.size(); k++)
             hiscoreSubmit(seed[k], (int)k == c.bobAt ? "Bob" : ("n" + std::to_string(k)).c_str(), 1, 0);
-        std::vector<unsigned char> fileBefore = root.read("highscore.dat");
+        std::vector<unsigned char> fileBefore = root.readBytes("highscore.dat");
         EXPECT_EQ(hiscoreSubmitGame(c.score, "Bob", 1, 0, c.entered), c.standing) << c.what;
         std::vector<int> bob;
         for (int k = 0; k < HISCORE_ENTRIES; k++) {
@@ -217,7 +217,7 @@ TEST_F(HiscoreTest, AGameSubmittedAgainStandsOnce) {
             if (!std::strcmp(hiscoreName(1, k), "Bob")) bob.push_back(k);
         }
         EXPECT_EQ(bob, c.bobRows) << c.what;
-        std::vector<unsigned char> file = root.read("highscore.dat");
+        std::vector<unsigned char> file = root.readBytes("highscore.dat");
         EXPECT_EQ(file.size(), 960u);
         if (c.standing == c.entered && c.entered > 0) {
             EXPECT_EQ(file, fileBefore) << c.what;

@@ -1,11 +1,14 @@
-// A fresh temporary program directory for each test, with helpers to put files
-// in it and read them back. The game's global state that lives on between
-// tests (packs, INI cache, log) is reset on both ends.
+// A fresh temporary program directory (a TmpDir that the host takes as the
+// program folder). The game's global state that lives on between tests (packs,
+// INI cache, log, saved-file notes) is reset on both ends. TmpProgramDir is
+// the directory as an object (a test that wants one for a part of its run);
+// TmpRoot is the same as a fixture, one directory per test.
 #pragma once
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -13,66 +16,31 @@
 #include "res/file.h"
 #include "res/ini.h"
 #include "res/saved.h"
-#include "app/mem.h"
+#include "core/log.h"
+#include "common/tmp_dir.h"
 
-class TmpRoot : public ::testing::Test {
-protected:
-    std::string root;
-
-    void SetUp() override {
-        char tmpl[] = "/tmp/canopy-test-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
+class TmpProgramDir : public TmpDir {
+public:
+    TmpProgramDir() {
         hostOptions o;
         o.root = rootCopy = strdupString(root);
         o.headless = true;
         hostSetOptions(o);
         reset();
+        errSetPath(filePath("gerr.log"));
     }
-    void TearDown() override {
+    ~TmpProgramDir() {
         reset();
-        std::string cmd = "rm -rf '" + root + "'";
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << root;
         hostSetOptions(hostOptions());
         std::free(rootCopy);
     }
+
     static void reset() {
         for (const char* p : {"data/base.pk", "data/dynamic.pk", "a.pk", "b.pk", "c.pk", "d.pk"})
             while (fileClosePack(p)) {}
         iniFree();
         errClose();
         savedForget();
-    }
-
-    std::string path(const std::string& rel) const { return root + "/" + rel; }
-
-    void put(const std::string& rel, const std::string& bytes) const { put(rel, bytes.data(), bytes.size()); }
-    void put(const std::string& rel, const void* p, size_t n) const {
-        std::string full = path(rel);
-        for (size_t i = root.size() + 1; i < full.size(); ++i)
-            if (full[i] == '/') mkdir(full.substr(0, i).c_str(), 0777);
-        FILE* f = std::fopen(full.c_str(), "wb");
-        ASSERT_NE(f, nullptr) << full;
-        if (n) {
-            ASSERT_EQ(std::fwrite(p, 1, n, f), n);
-        }
-        std::fclose(f);
-    }
-    void put(const std::string& rel, const std::vector<uint8_t>& v) const { put(rel, v.data(), v.size()); }
-
-    std::string read(const std::string& rel) const {
-        FILE* f = std::fopen(path(rel).c_str(), "rb");
-        if (!f) return "<missing>";
-        std::string s;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-        std::fclose(f);
-        return s;
-    }
-    bool exists(const std::string& rel) const {
-        struct stat st;
-        return stat(path(rel).c_str(), &st) == 0;
     }
 
 private:
@@ -82,4 +50,26 @@ private:
         std::memcpy(p, s.c_str(), s.size() + 1);
         return p;
     }
+};
+
+class TmpRoot : public ::testing::Test {
+protected:
+    std::string root;
+
+    void SetUp() override {
+        dir.reset(new TmpProgramDir);
+        root = dir->root;
+    }
+    void TearDown() override { dir.reset(); }
+    static void reset() { TmpProgramDir::reset(); }
+
+    std::string path(const std::string& rel) const { return dir->path(rel); }
+    void put(const std::string& rel, const std::string& bytes) const { dir->put(rel, bytes); }
+    void put(const std::string& rel, const void* p, size_t n) const { dir->put(rel, p, n); }
+    void put(const std::string& rel, const std::vector<uint8_t>& v) const { dir->put(rel, v); }
+    std::string read(const std::string& rel) const { return dir->read(rel); }
+    bool exists(const std::string& rel) const { return dir->exists(rel); }
+
+private:
+    std::unique_ptr<TmpProgramDir> dir;
 };

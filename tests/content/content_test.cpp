@@ -74,7 +74,7 @@ protected:
         void* d = nullptr;
         int n = fileLoad(name.c_str(), &d);
         std::string s = n ? std::string((const char*)d, (size_t)n) : std::string();
-        if (d) memFree(d);
+        if (d) fileFree(d);
         return s;
     }
     Tga tga(const std::string& name) {

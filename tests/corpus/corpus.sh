@@ -97,7 +97,7 @@ for c in "${cases[@]}"; do
   if [[ "$want" != "$got" ]]; then
     failed=$((failed + 1))
     echo "corpus: $n differs:"
-    diff <(echo "$want") <(echo "$got") | sed 's/^/  /' | head -20
+    diff <(echo "$want") <(echo "$got") | sed 's/^/  /' | head -20 || true
   fi
 done
 echo "corpus: $ran cases, $failed differ"

@@ -23,7 +23,7 @@ TEST(FieldBonusLevel, TapRemovesTheWholeGroupAndLeavesHoles) {
     ASSERT_TRUE(f->hasGroup());
     Leaf* above = f->at(2, 4);
     ASSERT_TRUE(f->removeGroup(3, 7));
-    EXPECT_TRUE(f->played("bonuskill"));
+    EXPECT_TRUE(f->played(FIELD_GROUP_TAKEN));
     EXPECT_EQ(f->markedCount, 5);
     EXPECT_EQ(f->score, 100);
     EXPECT_TRUE(f->bonusFallRequested);
@@ -50,7 +50,7 @@ TEST(FieldBonusLevel, LoneLeafOnlyComplains) {
     EXPECT_FALSE(f->hasGroup());
     std::vector<Leaf*> before(f->grid, f->grid + FIELD_CELLS);
     EXPECT_FALSE(f->removeGroup(4, 4));
-    EXPECT_EQ(f->sounds, std::vector<std::string>{"bonusbad"});
+    EXPECT_EQ(f->sounds, std::vector<fieldEvent>{FIELD_NOT_A_GROUP});
     EXPECT_EQ(std::vector<Leaf*>(f->grid, f->grid + FIELD_CELLS), before);
     EXPECT_EQ(f->score, 0);
     EXPECT_TRUE(f->popups.empty());
@@ -92,7 +92,7 @@ TEST(FieldBonusLevel, EmptyColumnsCloseToTheLeft) {
     // Three columns at 3 pixels a step: 25 steps plus the snap.
     EXPECT_EQ(f->settle(), 26);
     EXPECT_EQ(col7->x, fieldRestX(4));
-    EXPECT_TRUE(f->played("leftscrolling"));
+    EXPECT_TRUE(f->played(FIELD_LEAF_SLIDING));
 }
 
 TEST(FieldBonusLevel, NothingToCloseWhenEmptyColumnsAreOnTheRight) {

@@ -1,5 +1,5 @@
-// A field with no window: it records what the rules hand over to the rest of
-// the board, and boards are written as rows of digits.
+// A field with no window: it is its own listener and records what the rules
+// hand over to the rest of the board, and boards are written as rows of digits.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@ struct Fired {
     int x, y, kind, argument;
 };
 
-class TestField : public GameField {
+class TestField : public GameField, public FieldListener {
 public:
-    std::vector<std::string> sounds;
+    std::vector<fieldEvent> sounds;
     std::vector<Popup> popups;
     std::vector<Fired> fired;
     int explosions = 0;
@@ -25,18 +25,38 @@ public:
     int bonusChosen = 0;
 
     TestField() {
+        listener = this;
         params.kinds = 8;
         active = true;
     }
 
+    std::vector<std::string> log;   // every report, in order
+    uint32_t seedAtExplosion = 0;   // the generator as the last explosion started
+
     int chooseBonus() override {
+        log.push_back("choose");
         ++bonusChosen;
         return nextBonus;
     }
-    void fireBonus(int x, int y, int kind, int argument) override { fired.push_back({x, y, kind, argument}); }
-    void leafExploded(int, int, int) override { ++explosions; }
-    void scorePopup(int x, int y, int gain) override { popups.push_back({x, y, gain}); }
-    void playSound(const char* name, bool) override { sounds.emplace_back(name); }
+    void fireBonus(int x, int y, int kind, int argument) override {
+        log.push_back("fire " + cell(x, y) + " " + std::to_string(kind) + " " + std::to_string(argument));
+        fired.push_back({x, y, kind, argument});
+    }
+    void leafExploded(int x, int y, int) override {
+        log.push_back("explode " + cell(x, y));
+        seedAtExplosion = rng.seed;
+        ++explosions;
+    }
+    void scorePopup(int x, int y, int gain) override {
+        log.push_back("popup +" + std::to_string(gain));
+        popups.push_back({x, y, gain});
+    }
+    void sound(fieldEvent event) override {
+        static const char* const kNames[] = {"swap", "turn", "landed", "sliding", "shaking", "group", "no group"};
+        log.push_back(std::string("sound ") + kNames[event]);
+        sounds.push_back(event);
+    }
+    static std::string cell(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
     // Rows top to bottom; '0'..'7' kinds, '.' empty.
     void load(const std::vector<std::string>& rows) {
@@ -61,9 +81,9 @@ public:
         }
         return n;
     }
-    bool played(const char* name) const {
-        for (const std::string& s : sounds)
-            if (s == name) return true;
+    bool played(fieldEvent event) const {
+        for (fieldEvent e : sounds)
+            if (e == event) return true;
         return false;
     }
 };

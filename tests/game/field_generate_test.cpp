@@ -128,7 +128,7 @@ TEST(LevelParams, TablesAndNextLevel) {
 TEST(FieldGenerate, DrawsNeverHangWhenEveryKindIsExcluded) {
     TestField f;
     f.params.kinds = 2;
-    appRandom before = f.rng;
+    coreRandom before = f.rng;
     int k = f.drawKindExcept(0, 1, LEAF_NONE_KIND, LEAF_NONE_KIND);
     EXPECT_TRUE(k == 0 || k == 1);
     before.next();

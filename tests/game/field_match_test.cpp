@@ -182,7 +182,7 @@ TEST(FieldRemove, ScoreStopsAtTheWholeGrid) {
         int score;
     } cases[] = {
         {1, false, 0, 10}, {63, false, 0, 630}, {64, false, 0, 0},
-        {5, true, 0, 100}, {5, true, FIELD_STATE_FINAL_CLEAR, 0},
+        {5, true, 0, 100}, {5, true, GS_FINAL_CLEAR, 0},
     };
     for (const Case& c : cases) {
         TestField f;

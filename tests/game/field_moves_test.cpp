@@ -55,7 +55,7 @@ TEST(FieldSwap, FailedSwapGoesBackAndScoresNothing) {
         Leaf* b = vertical ? f.at(2, 5) : f.at(3, 4);
         f.selX = 2, f.selY = 4;
         ASSERT_EQ(f.trySwap(vertical ? 2 : 3, vertical ? 5 : 4), 1);
-        EXPECT_TRUE(f.played("rotate"));
+        EXPECT_TRUE(f.played(FIELD_SWAP_STARTED));
         EXPECT_TRUE(f.swapRunning);
         EXPECT_EQ(a->motion, vertical ? MOTION_DOWN : MOTION_RIGHT);
         EXPECT_EQ(b->motion, vertical ? MOTION_UP : MOTION_LEFT);
@@ -114,7 +114,7 @@ TEST(FieldTurn, FourQuarterTurnsRestoreTheBlock) {
         }
         EXPECT_EQ(snapshot(f), before);
         expectAtRest(f);
-        EXPECT_EQ(f.sounds.size(), 4u);
+        EXPECT_EQ(f.sounds, std::vector<fieldEvent>(4, FIELD_TURN_STARTED));
     }
 }
 

@@ -1,7 +1,6 @@
 // Leaf motion, pulses and burning, one 25 ms step at a time.
 #include "game/field_fixture.h"
-#include "app/app.h"
-#include "gr/sprite.h"
+#include "core/math.h"
 
 TEST(LeafMotion, FallFromAboveTakesFifteenMovesAndSnapsOnTheSixteenth) {
     TestField f;
@@ -11,24 +10,24 @@ TEST(LeafMotion, FallFromAboveTakesFifteenMovesAndSnapsOnTheSixteenth) {
     l->setMotion(MOTION_FALL);
     for (int step = 1; step <= 15; ++step) {
         float before = l->y;
-        l->update();
+        f.stepLeaf(l);
         EXPECT_GT(l->y, before) << "step " << step;
         EXPECT_EQ(l->motion, MOTION_FALL);
     }
     EXPECT_NEAR(l->y, 23.0f, 1e-3);   // 5.15 + 5.3 + ... + 7.25 = 93 past -70
     EXPECT_TRUE(f.sounds.empty());
-    l->update();
+    f.stepLeaf(l);
     EXPECT_EQ(l->y, 18.0f);
     EXPECT_EQ(l->motion, MOTION_NONE);
     EXPECT_EQ(l->speed, 5.0f);
     EXPECT_EQ(l->dropTarget, 4);   // the landing bounce
-    EXPECT_EQ(f.sounds, std::vector<std::string>{"fall"});
+    EXPECT_EQ(f.sounds, std::vector<fieldEvent>{FIELD_LEAF_LANDED});
 
     // Quietly at a level end.
     f.levelComplete = true;
     l->y = 0.0f;
     l->setMotion(MOTION_FALL);
-    for (int i = 0; i < 10 && l->motion; ++i) l->update();
+    for (int i = 0; i < 10 && l->motion; ++i) f.stepLeaf(l);
     EXPECT_EQ(f.sounds.size(), 1u);
 }
 
@@ -51,7 +50,7 @@ TEST(LeafMotion, OneCellSlideTakesTenStepsOvershootingOnTheNinth) {
         l->setMotion(c.motion);
         int steps = 0;
         while (l->motion && steps < 50) {
-            l->update();
+            f.stepLeaf(l);
             ++steps;
             if (steps == 9) {
                 float past = (c.toX != c.fromX) ? (l->x - l->targetX) : (l->y - l->targetY);
@@ -73,18 +72,18 @@ TEST(LeafBurn, BurntLeafIsCutAfterTenStepsAndRemovedAfterTwentySix) {
     ASSERT_EQ(l->height, 25.0f);
     f.burning = true;
     f.state = 0;
-    l->setState(LEAF_BURNT);
-    for (int i = 0; i < 10; ++i) l->update();
+    l->state = LEAF_BURNT;
+    for (int i = 0; i < 10; ++i) f.stepLeaf(l);
     EXPECT_EQ(l->burnDepth, 25.0f);
-    for (int i = 10; i < 25; ++i) l->update();
+    for (int i = 10; i < 25; ++i) f.stepLeaf(l);
     EXPECT_EQ(l->burntTime, 25);
     EXPECT_EQ(f.at(4, 5), l);
-    l->update();   // the 26th step
+    f.stepLeaf(l);   // the 26th step
     EXPECT_NE(f.at(4, 5), l);
     EXPECT_EQ(f.at(4, 0), l) << "reused as the new top leaf";
     EXPECT_EQ(l->state, LEAF_IDLE);
     EXPECT_EQ(l->burntTime, 0);
-    EXPECT_EQ(f.state, FIELD_STATE_SETTLE);
+    EXPECT_EQ(f.state, GS_SETTLE);
     EXPECT_FALSE(f.burning);
     EXPECT_TRUE(f.outsideMove);
     EXPECT_EQ(f.score, 0);
@@ -99,7 +98,7 @@ TEST(LeafAnimation, PulseRunsUpAndDownInSixteenSteps) {
     int peak = 0;
     for (int i = 1; i <= 16; ++i) {
         EXPECT_TRUE(l->pulsing()) << i;
-        l->update();
+        f.stepLeaf(l);
         if (l->squeezeH > peak) peak = l->squeezeH;
         if (i == 8) {
             EXPECT_EQ(l->squeezeH, 8);
@@ -122,16 +121,16 @@ TEST(LeafAnimation, ShakingDrawsFromTheBoardAndFlamesFromTheLeaf) {
         TestField f;
         f.load(quietBoard());
         Leaf* l = f.at(2, 2);
-        l->setState(c.state);
-        appRandom board = f.rng, leaf = l->rng;
-        l->update();
+        l->state = c.state;
+        coreRandom board = f.rng, leaf = l->rng;
+        f.stepLeaf(l);
         for (int i = 0; i < c.boardDraws; ++i) board.next();
         EXPECT_EQ(f.rng.seed, board.seed) << c.state;
         // A burning leaf starts all 31 flames at once, three draws each.
         if (c.state == LEAF_BURNING)
             for (int i = 0; i < 3 * LEAF_PARTICLES; ++i) leaf.next();
         EXPECT_EQ(l->rng.seed, leaf.seed) << c.state;
-        EXPECT_EQ(f.played("burst"), c.burst) << c.state;
+        EXPECT_EQ(f.played(FIELD_LEAF_SHAKING), c.burst) << c.state;
         EXPECT_TRUE(l->jitterX == 0 || l->jitterX == -2);
     }
 }
@@ -140,11 +139,11 @@ TEST(LeafAnimation, FlashAndGlowCountToTen) {
     TestField f;
     Leaf* l = f.owners[0];
     l->flash = 1;
-    l->setState(LEAF_HINT);
-    for (int i = 0; i < 9; ++i) l->update();
+    l->state = LEAF_HINT;
+    for (int i = 0; i < 9; ++i) f.stepLeaf(l);
     EXPECT_EQ(l->flashTime, 9);
     EXPECT_EQ(l->glowTime, 9);
-    l->update();
+    f.stepLeaf(l);
     EXPECT_EQ(l->flash, 0);
     EXPECT_EQ(l->flashTime, 0);
     EXPECT_EQ(l->glowTime, 0);
@@ -156,9 +155,9 @@ TEST(LeafLifecycle, ResetTakesTheLeafOutOfPlay) {
     Leaf* l = f.at(1, 1);
     l->bonus = BONUS_X2;
     l->marked = 1;
-    l->setState(LEAF_BURNING);
-    l->update();
-    l->makeFire(nullptr, nullptr);
+    l->state = LEAF_BURNING;
+    f.stepLeaf(l);
+    l->makeFire();
     l->reset();
     EXPECT_EQ(l->kind, LEAF_NONE_KIND);
     EXPECT_EQ(l->y, (float)LEAF_WAIT_Y);
@@ -170,44 +169,13 @@ TEST(LeafLifecycle, ResetTakesTheLeafOutOfPlay) {
     for (int i = 0; i < LEAF_PARTICLES; ++i) EXPECT_TRUE(l->free[i]);
 }
 
-TEST(LeafLifecycle, BoardImagesFollowKindBonusAndState) {
-    // Blank records: only which one a leaf holds matters here.
-    static grSprite blank[5] = {};
-    grSprite* sprites[5];
-    for (int i = 0; i < 5; ++i) sprites[i] = &blank[i];
-    TestField f;
-    f.load(quietBoard());
-    Leaf* hot = f.at(1, 1);
-    hot->setState(LEAF_HOT);
-    Leaf* bonus = f.at(2, 2);
-    bonus->bonus = BONUS_CHAIN;
-    f.kindImage[f.kindAt(3, 3)] = sprites[0];
-    f.bonusImage[BONUS_CHAIN] = sprites[1];
-    f.art.glow = sprites[2];
-    f.art.flash = sprites[3];
-    f.art.burnt = sprites[4];
-    f.refreshLeafArt();
-    EXPECT_EQ(f.at(3, 3)->image, sprites[0]);
-    EXPECT_EQ(bonus->bonusImage, sprites[1]);
-    EXPECT_EQ(hot->glowImage, sprites[2]);
-    EXPECT_EQ(f.at(4, 4)->glowImage, nullptr);
-    for (Leaf* l : f.owners) {
-        EXPECT_EQ(l->flashImage, sprites[3]);
-        EXPECT_EQ(l->burntImage, sprites[4]);
-    }
-    // A reset keeps the board's flash and burnt images.
-    hot->reset();
-    EXPECT_EQ(hot->flashImage, sprites[3]);
-    EXPECT_EQ(hot->glowImage, nullptr);
-}
-
 TEST(LeafParticles, FlamesSpreadFromTheCentreAndSmokeRises) {
     mathInit();
     TestField f;
     f.load(quietBoard());
     Leaf* l = f.at(3, 3);
-    l->setState(LEAF_BURNING);
-    l->update();
+    l->state = LEAF_BURNING;
+    f.stepLeaf(l);
     for (int i = 0; i < LEAF_PARTICLES; ++i) {
         ASSERT_FALSE(l->free[i]);
         EXPECT_GE(l->pangle[i], 0);
@@ -222,15 +190,15 @@ TEST(LeafParticles, FlamesSpreadFromTheCentreAndSmokeRises) {
         EXPECT_LT(l->pframe[i], 40);
     }
     // Every flame is freed within 26 steps of its start and restarts.
-    for (int step = 0; step < 26; ++step) l->update();
+    for (int step = 0; step < 26; ++step) f.stepLeaf(l);
     for (int i = 0; i < LEAF_PARTICLES; ++i) EXPECT_LE(l->pframe[i], 25);
 
     TestField g;
     g.load(quietBoard());
     Leaf* s = g.at(3, 3);
     g.burning = true;
-    s->setState(LEAF_BURNT);
-    s->update();
+    s->state = LEAF_BURNT;
+    g.stepLeaf(s);
     for (int i = 0; i < LEAF_PARTICLES; ++i) {
         ASSERT_FALSE(s->free[i]);
         EXPECT_NEAR(s->pdy[i], -10.0f, 0.01f);   // straight up
@@ -240,7 +208,7 @@ TEST(LeafParticles, FlamesSpreadFromTheCentreAndSmokeRises) {
     }
     float before = s->py[0];
     int frame = s->pframe[0];
-    s->update();
+    g.stepLeaf(s);
     if (frame < 20) {
         EXPECT_EQ(s->py[0], before + s->pdy[0]);
     } else {

@@ -4,7 +4,7 @@
 #include <climits>
 #include "gr_support.h"
 #include "gr/pixel.h"
-#include "app/util.h"
+#include "core/random.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST(Blend, KnownValuesAndBorrowIntoTheChannelAbove) {
 }
 
 TEST(Blend, MatchesTheWrittenArithmeticOnRandomPixels) {
-    appRandom r;
+    coreRandom r;
     for (int i = 0; i < 200000; i++) {
         uint16_t s = (uint16_t)(r.next() << 1 ^ r.next()), d = (uint16_t)(r.next() << 1 ^ r.next());
         int a = 16 + r.next() % 240;
@@ -42,7 +42,7 @@ TEST(Blend, MatchesTheWrittenArithmeticOnRandomPixels) {
 // each threshold, with whole groups see-through or solid.
 template <class Op>
 void rowsMatchScalar(const Op& op, const char* what) {
-    appRandom r;
+    coreRandom r;
     const int edges[] = {0, 15, 16, 239, 240, 241, 254, 255};
     for (int n = 0; n <= 41; n++)
         for (int round = 0; round < 60; round++) {
@@ -84,6 +84,7 @@ TEST(Blend, RowLoopsMatchOnePixelAtATime) {
         for (unsigned above : {239u, 240u, 254u}) rowsMatchScalar(pxAlpha(above), "alpha");
         rowsMatchScalar(pxAdd(), "add");
         rowsMatchScalar(pxCopyKey(), "key");
+        rowsMatchScalar(pxCopy(), "copy");
     });
 }
 
@@ -106,7 +107,7 @@ TEST(Fill, AlphaLevels) {
 }
 
 TEST(Fill, MatchesTheWrittenArithmeticOnRandomPixels) {
-    appRandom r;
+    coreRandom r;
     Canvas cv(256, 64);
     for (auto& p : cv.px) p = (uint16_t)(r.next() << 1 ^ r.next());
     std::vector<uint16_t> before = cv.px;
@@ -125,6 +126,34 @@ TEST(Fill, MatchesTheWrittenArithmeticOnRandomPixels) {
                 ASSERT_EQ(cv.px[i], in ? literalFill(before[i], c) : before[i]) << a << " at " << x << "," << y;
             }
     }
+}
+
+TestSprite numbered(int w, int h);
+
+// Solid fills and plain sprite copies go in wide groups whose last one may
+// overlap the one before: every width around the group sizes, with each row
+// width this processor has, lands exactly on its pixels and nothing beside.
+TEST(Fill, SolidAndCopiedRowsOfEveryWidth) {
+    withEachWidth([] {
+        Canvas cv(64, 44, 0xAAAA);
+        for (int w = 1; w <= 41; w++) grFillRect(3, w, 3 + w, w + 1, 0xFF10A0F0);  // 0x151E: no byte fill
+        for (int y = 0; y < 44; y++)
+            for (int x = 0; x < 64; x++) {
+                bool in = y >= 1 && y <= 41 && x >= 3 && x < 3 + y;
+                ASSERT_EQ(cv.at(x, y), in ? 0x151E : 0xAAAA) << "fill at " << x << "," << y;
+            }
+        for (int w = 1; w <= 41; w++) {
+            TestSprite t = numbered(w, 3);
+            Canvas c2(48, 5, 0xAAAA);
+            grDrawSprite(3, 1, &t.s, 0);
+            for (int y = 0; y < 5; y++)
+                for (int x = 0; x < 48; x++) {
+                    bool in = y >= 1 && y <= 3 && x >= 3 && x < 3 + w;
+                    ASSERT_EQ(c2.at(x, y), in ? t.px[(size_t)(y - 1) * w + x - 3] : 0xAAAA)
+                        << "copy width " << w << " at " << x << "," << y;
+                }
+        }
+    });
 }
 
 TEST(Fill, ClipsToTheTargetAndKeepsCornersExclusive) {
@@ -438,7 +467,7 @@ TEST(Draw, LongScaledRowsAcrossTheGatherBuffer) {
 TEST(Draw, PaletteSpritesDrawLikeTheirDirectTwins) {
     // Every mode and path, clipped and not: an indexed sprite and the same
     // picture in direct colour must leave identical screens.
-    appRandom r;
+    coreRandom r;
     std::vector<uint16_t> pal(256);
     for (int i = 1; i < 256; i++) pal[i] = (uint16_t)(r.next() * 2 + 1);
     pal[7] = 0;  // a key colour besides index 0
@@ -487,7 +516,7 @@ TEST(Draw, SpansLeaveTheSamePictureAsWholeRows) {
 }
 
 static void spansMatchWholeRows() {
-    appRandom r;
+    coreRandom r;
     for (int round = 0; round < 60; round++) {
         int w = 1 + r.next() % 40, h = 1 + r.next() % 10, frames = 1 + round % 3;
         TestSprite t(w, h * frames);

@@ -1,5 +1,7 @@
+#include "res/file.h"
+#include "core/log.h"
 #include "gr_support.h"
-#include "app/mem.h"
+#include "common/tmp_dir.h"
 #include "host/host.h"
 
 #include <cstdio>
@@ -75,20 +77,19 @@ std::vector<uint8_t> tgaFile(int w, int h, int bpp, bool topDown, const std::vec
 }
 
 const std::string& testRoot() {
-    static std::string root;
-    if (root.empty()) {
-        char tmpl[] = "/tmp/canopy-gr-XXXXXX";
-        root = mkdtemp(tmpl);
-        static std::string keep = root;
+    // One folder for the whole run, removed at its end.
+    static TmpDir dir("gr");
+    static bool ready = [] {
         hostOptions o = hostGetOptions();
-        o.root = keep.c_str();
+        o.root = dir.root.c_str();
         o.headless = true;
         hostSetOptions(o);
-        std::string logDir = root + "/data";
-        std::string cmd = "mkdir -p '" + root + "/data/sub'";
-        if (std::system(cmd.c_str()) != 0) std::abort();
-    }
-    return root;
+        errSetPath(filePath("gerr.log"));
+        std::string cmd = "mkdir -p '" + dir.root + "/data/sub'";
+        return std::system(cmd.c_str()) == 0;
+    }();
+    if (!ready) std::abort();
+    return dir.root;
 }
 
 void writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include "gr_support.h"
 #include "gr/image.h"
-#include "app/mem.h"
+#include "core/mem.h"
 
 namespace {
 

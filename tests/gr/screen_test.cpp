@@ -9,11 +9,18 @@
 namespace {
 
 TEST(Screen, CopyModeAndPresentSize) {
-    struct Case { int flags, sw, sh, mode, pw, ph; } cases[] = {
-        {3, 240, 320, 1, 240, 320}, {5, 240, 320, 2, 240, 320}, {7, 240, 320, 1, 240, 320},
-        {1, 640, 480, 3, 640, 480}, {1, 480, 640, 0, 320, 240}, {3, 480, 640, 4, 480, 640},
-        {4, 480, 640, 5, 480, 640}, {0, 176, 220, 0, 175, 131}, {0, 320, 240, 0, 320, 240},
-        {1, 800, 600, 0, 640, 480}, {2, 200, 150, 1, 112, 150},
+    struct Case { int flags, sw, sh; grCopy mode; int pw, ph; } cases[] = {
+        {3, 240, 320, GRCOPY_TURN_CCW, 240, 320},
+        {5, 240, 320, GRCOPY_TURN_CW, 240, 320},
+        {7, 240, 320, GRCOPY_TURN_CCW, 240, 320},
+        {1, 640, 480, GRCOPY_DOUBLE, 640, 480},
+        {1, 480, 640, GRCOPY_STRAIGHT, 320, 240},
+        {3, 480, 640, GRCOPY_DOUBLE_TURN_CCW, 480, 640},
+        {4, 480, 640, GRCOPY_DOUBLE_TURN_CW, 480, 640},
+        {0, 176, 220, GRCOPY_STRAIGHT, 175, 131},
+        {0, 320, 240, GRCOPY_STRAIGHT, 320, 240},
+        {1, 800, 600, GRCOPY_STRAIGHT, 640, 480},
+        {2, 200, 150, GRCOPY_TURN_CCW, 112, 150},
     };
     for (auto& c : cases) {
         EXPECT_EQ(grChooseCopyMode(c.flags, c.sw, c.sh), c.mode) << c.sw << "x" << c.sh << " flags " << c.flags;
@@ -32,77 +39,51 @@ TEST(Screen, FlagsThatSuitThePicture) {
     for (auto& c : cases) EXPECT_EQ(grScreenFlagsFor(c.w, c.h, c.sw, c.sh), c.flags) << c.sw << "x" << c.sh;
 }
 
-// Screen pixel (X, Y) of a bottom-up surface sw x sh.
-uint16_t onScreen(const std::vector<uint16_t>& surf, int sw, int sh, int X, int Y) {
-    return surf[(size_t)(sh - 1 - Y) * sw + X];
-}
-
-TEST(Screen, TurnedAndDoubledPlacement) {
+// The corners as a player sees them on turned screens (every pixel of every
+// combination is compared with the window in tests/host).
+TEST(Screen, TurnedPictureCorners) {
     const int W = 320, H = 240;
-    std::vector<uint16_t> src((size_t)W * H);
-    for (int y = 0; y < H; y++)
-        for (int x = 0; x < W; x++) src[(size_t)y * W + x] = (uint16_t)(y * 331 + x * 7 + 1);
-    auto at = [&](int x, int y) { return src[(size_t)y * W + x]; };
-    for (int mode = 1; mode <= 5; mode++) {
-        int sw, sh;
-        grTurnSurfaceSize(mode, W, H, &sw, &sh);
-        std::vector<uint16_t> surf((size_t)sw * sh, 0);
-        grTurnCopy(mode, src.data(), W, H, W * 2, surf.data());
-        for (int y = 0; y < H; y++)
-            for (int x = 0; x < W; x++) {
-                int X = 0, Y = 0;
-                switch (mode) {
-                case 1: X = y, Y = W - 1 - x; break;
-                case 2: X = H - 1 - y, Y = x; break;
-                case 3: X = 2 * x, Y = 2 * y; break;
-                case 4: X = 2 * y, Y = 2 * (W - 1 - x); break;
-                case 5: X = 2 * (H - 1 - y), Y = 2 * x; break;
-                }
-                int n = mode >= 3 ? 2 : 1;
-                for (int dy = 0; dy < n; dy++)
-                    for (int dx = 0; dx < n; dx++)
-                        ASSERT_EQ(onScreen(surf, sw, sh, X + dx, Y + dy), at(x, y))
-                            << "mode " << mode << " pixel " << x << "," << y;
-            }
+    struct Case { int mode, pw, ph, wx, wy, bx, by; } cases[] = {
+        {GRCOPY_TURN_CCW, 240, 320, 0, 319, 0, 0},     // top-left at the bottom-left
+        {GRCOPY_TURN_CCW, 240, 320, 0, 0, 319, 0},     // top-right at the top-left
+        {GRCOPY_TURN_CW, 240, 320, 239, 0, 0, 0},     // top-left at the top-right
+        {GRCOPY_TURN_CW, 240, 320, 0, 319, 319, 239}, // bottom-right at the bottom-left
+        {GRCOPY_DOUBLE_TURN_CCW, 480, 640, 1, 638, 0, 0},     // doubled: a block of four at the bottom-left
+        {GRCOPY_DOUBLE_TURN_CW, 480, 640, 478, 1, 0, 0},     // and at the top-right
+        {GRCOPY_DOUBLE, 640, 480, 639, 479, 319, 239},
+        {GRCOPY_DOUBLE, 240, 320, 239, 319, 119, 159},  // a doubled picture in a smaller window: its top-left only
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> cols((size_t)c.pw), rows((size_t)c.ph);
+        grPresentMap(c.mode, W, H, c.pw, c.ph, cols.data(), rows.data());
+        EXPECT_EQ(rows[(size_t)c.wy] + cols[(size_t)c.wx], c.by * W + c.bx) << "mode " << c.mode;
     }
-    // A band of changed rows turned on its own gives the same surface as
-    // turning the whole changed picture.
-    for (int mode = 1; mode <= 5; mode++) {
-        int sw, sh;
-        grTurnSurfaceSize(mode, W, H, &sw, &sh);
-        std::vector<uint16_t> whole((size_t)sw * sh, 0), band((size_t)sw * sh, 0);
-        grTurnCopy(mode, src.data(), W, H, W * 2, band.data());
-        std::vector<uint16_t> changed = src;
-        for (int y = 37; y < 61; y++)
-            for (int x = 0; x < W; x++) changed[(size_t)y * W + x] ^= 0x5A5A;
-        grTurnCopy(mode, changed.data(), W, H, W * 2, whole.data());
-        grTurnCopy(mode, changed.data(), W, H, W * 2, band.data(), 37, 61);
-        ASSERT_EQ(band, whole) << "mode " << mode;
-    }
-    // The corners as a player sees them on a 240 x 320 screen.
-    std::vector<uint16_t> surf(240 * 320);
-    grTurnCopy(1, src.data(), W, H, W * 2, surf.data());
-    EXPECT_EQ(onScreen(surf, 240, 320, 0, 319), at(0, 0));    // top-left at bottom-left
-    EXPECT_EQ(onScreen(surf, 240, 320, 0, 0), at(319, 0));    // top-right at top-left
-    grTurnCopy(2, src.data(), W, H, W * 2, surf.data());
-    EXPECT_EQ(onScreen(surf, 240, 320, 239, 0), at(0, 0));    // top-left at top-right
 }
 
-TEST(Screen, ChangedRowsBand) {
-    const int rows = 12, w = 5;
+TEST(Screen, ChangedBox) {
+    const int rows = 12, w = 9;
     std::vector<uint16_t> a((size_t)rows * w, 7);
-    int top = -1, bottom = -1;
-    EXPECT_FALSE(grChangedRows(a.data(), a.data(), rows, w, &top, &bottom));
-    struct Case { std::vector<int> changed; int top, bottom; } cases[] = {
-        {{0}, 0, 1}, {{11}, 11, 12}, {{4}, 4, 5}, {{2, 9}, 2, 10}, {{0, 11}, 0, 12},
+    int box[4] = {-1, -1, -1, -1};
+    EXPECT_FALSE(grChangedBox(a.data(), a.data(), w, rows, w, box));
+    // Changed pixels (x, y) and the box around them.
+    struct Case { std::vector<std::pair<int, int>> changed; int x0, y0, x1, y1; } cases[] = {
+        {{{0, 0}}, 0, 0, 1, 1},
+        {{{8, 11}}, 8, 11, 9, 12},
+        {{{4, 5}}, 4, 5, 5, 6},
+        {{{6, 2}, {1, 9}}, 1, 2, 7, 10},          // rows between unchanged
+        {{{3, 4}, {5, 4}, {2, 6}}, 2, 4, 6, 7},   // a later row reaches further left
+        {{{0, 3}, {8, 3}}, 0, 3, 9, 4},
     };
     for (auto& c : cases) {
         std::vector<uint16_t> b = a;
-        for (int r : c.changed) b[(size_t)r * w + (r % w)] = 8;  // one pixel somewhere in the row
-        ASSERT_TRUE(grChangedRows(a.data(), b.data(), rows, w, &top, &bottom));
-        EXPECT_EQ(top, c.top);
-        EXPECT_EQ(bottom, c.bottom);
+        for (auto [x, y] : c.changed) b[(size_t)y * w + x] = 8;
+        ASSERT_TRUE(grChangedBox(a.data(), b.data(), w, rows, w, box));
+        EXPECT_EQ(std::vector<int>(box, box + 4), (std::vector<int>{c.x0, c.y0, c.x1, c.y1}));
     }
+    // Rows further apart than the width: the pixels past it are not compared.
+    std::vector<uint16_t> wide((size_t)rows * 16, 7), wide2 = wide;
+    wide2[3 * 16 + 12] = 9;
+    EXPECT_FALSE(grChangedBox(wide.data(), wide2.data(), w, rows, 16, box));
 }
 
 struct Presented : ::testing::Test {
@@ -132,7 +113,7 @@ TEST_F(Presented, InitPlacesTheBackBufferAndTheWindow) {
     EXPECT_EQ(b->pitch, 640);
     EXPECT_EQ(b->clipRight, 320);
     EXPECT_EQ(b->clipBottom, 240);
-    EXPECT_EQ(grCopyMode(), 0);
+    EXPECT_EQ(grCopyMode(), GRCOPY_STRAIGHT);
     EXPECT_EQ(grPresentWidth(), 320);
     int x, y, w, h;
     hostWindowGetRect(&x, &y, &w, &h);
@@ -145,7 +126,7 @@ TEST_F(Presented, InitPlacesTheBackBufferAndTheWindow) {
     screen(240, 320);
     ASSERT_EQ(grInit(320, 240, 16, 3), 0);
     EXPECT_EQ(grGetTarget(), b);
-    EXPECT_EQ(grCopyMode(), 1);
+    EXPECT_EQ(grCopyMode(), GRCOPY_TURN_CCW);
     EXPECT_EQ(grPresentHeight(), 320);
     EXPECT_EQ(grAppliedFlags(), 3);
     grFillRect(0, 0, 320, 240, 0xFFFF0000);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "common/tmp_dir.h"
 #include <SDL.h>
 #include <atomic>
 #include <thread>
@@ -8,19 +9,11 @@
 #include <unistd.h>
 #include <vector>
 #include "host/host.h"
+#include "host_messages.h"
 #include "host/host_internal.h"
 #include "host/script.h"
 
 namespace {
-struct Msg {
-    long step;
-    int msg;
-    intptr_t a, b;
-    bool operator==(const Msg& o) const { return step == o.step && msg == o.msg && a == o.a && b == o.b; }
-};
-std::ostream& operator<<(std::ostream& os, const Msg& m) {
-    return os << "{step " << m.step << " msg " << m.msg << " a " << m.a << " b " << m.b << "}";
-}
 
 std::vector<Msg> seen;
 std::vector<uint32_t> tickTimes;
@@ -47,12 +40,10 @@ intptr_t pt(int x, int y) { return (intptr_t)(int32_t)(((uint32_t)(uint16_t)y <<
 
 class Headless : public ::testing::Test {
 protected:
-    std::string dir, scriptPath;
+    TmpDir folder{"host"};
+    std::string dir = folder.root, scriptPath;
     hostOptions o;
     void SetUp() override {
-        char tmpl[] = "/tmp/canopy-host-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
         scriptPath = dir + "/script.txt";
         o.root = nullptr;
         o.headless = true;
@@ -64,8 +55,6 @@ protected:
     void TearDown() override {
         hostSetScriptHook("shot", nullptr);
         hostSetOptions(hostOptions());
-        std::string cmd = "rm -rf '" + dir + "'";
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE();
     }
     int run(const std::string& script) {
         FILE* f = std::fopen(scriptPath.c_str(), "wb");
@@ -306,12 +295,10 @@ TEST(Window, SecondInstanceFindsTheFirst) {
     int x, y, w, h;
     hostWindowGetRect(&x, &y, &w, &h);
     EXPECT_EQ(w, 640);
-    uint16_t* px = nullptr;
-    hostBitmap* b = hostBitmapCreate(320, 240, true, &px);
-    ASSERT_NE(b, nullptr);
-    px[0] = 0xF800;
-    hostStretchBlit(b, 320, 240, 640, 480);
-    hostBitmapDelete(b);
+    const uint16_t px[1] = {0xF800};
+    const int32_t at[1] = {0};
+    hostPresent(hostPicture{px, at, at, 1, 1});
+    hostPresentForget();
     hostPumpEvents(1);  // answers the knock
     hostWindowDestroy();
     EXPECT_FALSE(hostWindowFind("cls", "Instance test"));

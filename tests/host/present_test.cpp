@@ -4,6 +4,10 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <algorithm>
+#include <cstdio>
+#include "gr/gr.h"
+#include "gr/screen.h"
 #include "host/host.h"
 #include "host/host_internal.h"
 
@@ -39,72 +43,225 @@ TEST(Present, RowOf565WidensToEachLayoutAndScale) {
               (std::vector<uint32_t>{r, r, r, g, g, g, b, b, b, 0xDEADBEEF}));
 }
 
-// Every pixel of the window's surface against the game's 320 x 240 bottom-up
-// picture, doubled onto the 640 x 480 device screen, shown at `scale` at
-// (ox, oy) with black around it. Returns the number of wrong pixels.
-int wrongPixels(const uint16_t* px, int scale, int ox, int oy, std::string* first) {
+// Rows of every length around the eight-pixel groups, at each scale, in the
+// usual X layout and another, and rows gathered through tables (straight,
+// doubled, turned, stretched) from any start: each pixel as the written
+// widening gives it, and nothing past the row.
+TEST(Present, RowsAndGatheredRowsMatchThePixelFormula) {
+    auto want = [](uint16_t c, const hostPixels32& f) {
+        uint32_t r = c >> 11, g = (c >> 5) & 63, b = c & 31;
+        return (r << 3 | r >> 2) << f.rShift | (g << 2 | g >> 4) << f.gShift | (b << 3 | b >> 2) << f.bShift | f.fill;
+    };
+    std::vector<uint16_t> src(2000);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = (uint16_t)(i * 40503u >> 2);
+    const uint32_t guard = 0xDEADBEEF;
+    for (const hostPixels32& f : {kXrgb, hostPixels32{16, 8, 0, 0xFF000000u}, kAbgr})
+        for (int scale = 1; scale <= 4; ++scale)
+            for (int n = 0; n <= 21; ++n) {
+                std::vector<uint32_t> out((size_t)n * scale + 1, guard);
+                hostRow565To32(src.data() + 3, n, scale, f, out.data());
+                for (int i = 0; i < n * scale; ++i)
+                    ASSERT_EQ(out[(size_t)i], want(src[3 + (size_t)i / scale], f)) << "n " << n << " scale " << scale;
+                ASSERT_EQ(out.back(), guard);
+            }
+    // Tables of offsets into rows 40 pixels apart.
+    struct Table { std::vector<int32_t> at; };
+    std::vector<Table> tables(5);
+    const char* names[] = {"straight", "doubled", "turned", "doubled, turned back", "stretched"};
+    const int runs[] = {1, 2, 1, 2, 0};
+    for (int x = 0; x < 24; ++x) {
+        tables[0].at.push_back(5 + x);
+        tables[1].at.push_back(5 + x / 2);
+        tables[2].at.push_back(7 + x * 40);
+        tables[3].at.push_back(30 * 40 + 9 - (x / 2) * 40);
+        tables[4].at.push_back(2 + x * 5 / 3);
+    }
+    for (int t = 0; t < 5; ++t) {
+        const std::vector<int32_t>& at = tables[(size_t)t].at;
+        int step = 0, run = hostColumnRun(at.data(), (int)at.size(), &step);
+        EXPECT_EQ(run, runs[t]) << names[t];
+        for (int scale : {1, 2, 3})
+            for (int from = 0; from < 24; ++from)
+                for (int to = from; to <= 24; ++to) {
+                    std::vector<uint32_t> out((size_t)(to - from) * scale + 1, guard);
+                    hostGatherRow565To32(src.data(), at.data(), from, to, run, step, scale, kXrgb, out.data());
+                    for (int i = 0; i < (to - from) * scale; ++i)
+                        ASSERT_EQ(out[(size_t)i], want(src[(size_t)at[(size_t)(from + i / scale)]], kXrgb))
+                            << names[t] << " from " << from << " to " << to << " scale " << scale;
+                    ASSERT_EQ(out.back(), guard) << names[t];
+                }
+    }
+}
+
+// The way a back buffer reached the window before it went in one pass,
+// written plainly: placed pixel by pixel into a turned or doubled picture,
+// the top-left of that stretched onto the game window, the device screen
+// scaled whole into the window's surface and centred, black around. Gives
+// the back-buffer index each game-window pixel shows.
+struct Reference {
+    int pw, ph;
+    std::vector<int> window;  // pw x ph back-buffer indices
+    Reference(int mode, int W, int H, int pw_, int ph_) : pw(pw_), ph(ph_), window((size_t)pw_ * ph_) {
+        bool turned = mode != GRCOPY_STRAIGHT && mode != GRCOPY_DOUBLE;
+        int k = mode >= GRCOPY_DOUBLE ? 2 : 1;
+        int tw = k * (turned ? H : W), th = k * (turned ? W : H);
+        std::vector<int> t((size_t)tw * th);
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++) {
+                int X = x, Y = y;
+                switch (mode) {
+                case GRCOPY_TURN_CCW: X = y, Y = W - 1 - x; break;
+                case GRCOPY_TURN_CW: X = H - 1 - y, Y = x; break;
+                case GRCOPY_DOUBLE: X = 2 * x, Y = 2 * y; break;
+                case GRCOPY_DOUBLE_TURN_CCW: X = 2 * y, Y = 2 * (W - 1 - x); break;
+                case GRCOPY_DOUBLE_TURN_CW: X = 2 * (H - 1 - y), Y = 2 * x; break;
+                }
+                for (int dy = 0; dy < k; dy++)
+                    for (int dx = 0; dx < k; dx++) t[(size_t)(Y + dy) * tw + X + dx] = y * W + x;
+            }
+        // The doubled picture was shown at the present size, never past its edges.
+        int sw = k == 2 ? std::min(pw, tw) : tw, sh = k == 2 ? std::min(ph, th) : th;
+        for (int y = 0; y < ph; y++)
+            for (int x = 0; x < pw; x++)
+                window[(size_t)y * pw + x] = t[(size_t)((int64_t)y * sh / ph) * tw + (int)((int64_t)x * sw / pw)];
+    }
+};
+
+uint32_t widen(uint16_t c, const SDL_PixelFormat* f) {
+    int r = c >> 11, g = (c >> 5) & 63, b = c & 31;
+    return SDL_MapRGB(f, (Uint8)(r << 3 | r >> 2), (Uint8)(g << 2 | g >> 4), (Uint8)(b << 3 | b >> 2));
+}
+
+uint32_t surfacePixel(SDL_Surface* s, int x, int y) {
+    uint32_t v = 0;
+    std::memcpy(&v, (uint8_t*)s->pixels + (size_t)y * s->pitch + (size_t)x * 4, 4);
+    return v;
+}
+
+// Every pixel of the window's surface: the expected colour, or `poison` where
+// the game window shows a back-buffer pixel outside `keep` (x0, y0, x1, y1)
+// when one is given. Returns the number of wrong pixels and the first one.
+int wrongPixels(const Reference& ref, const uint16_t* bb, const int* keep, uint32_t poison, std::string* first) {
     SDL_Surface* s = SDL_GetWindowSurface(hostSdlWindow());
-    if (!s) return -1;
+    if (!s || s->format->BytesPerPixel != 4) return -1;
+    const hostOptions& o = hostGetOptions();
+    int scale = std::max(1, std::min(s->w / o.screenW, s->h / o.screenH));
+    int ox = (s->w - o.screenW * scale) / 2, oy = (s->h - o.screenH * scale) / 2;
+    int wx, wy, ww, wh;
+    hostWindowGetRect(&wx, &wy, &ww, &wh);
     int bad = 0;
     for (int y = 0; y < s->h; ++y)
         for (int x = 0; x < s->w; ++x) {
-            int dx = (x - ox) / scale, dy = (y - oy) / scale;
-            bool inside = x >= ox && y >= oy && dx < 640 && dy < 480;
-            uint16_t c = inside ? px[(239 - dy / 2) * 320 + dx / 2] : 0;
-            int want[3] = {(c >> 11) * 255 / 31, ((c >> 5) & 63) * 255 / 63, (c & 31) * 255 / 31};
-            uint32_t v = 0;
-            std::memcpy(&v, (uint8_t*)s->pixels + (size_t)y * s->pitch + (size_t)x * s->format->BytesPerPixel,
-                        s->format->BytesPerPixel);
-            Uint8 got[3];
-            SDL_GetRGB(v, s->format, &got[0], &got[1], &got[2]);
-            bool ok = true;
-            for (int k = 0; k < 3; ++k) ok = ok && std::abs(got[k] - want[k]) <= 1;
-            if (!ok && bad++ == 0)
-                *first = "at " + std::to_string(x) + "," + std::to_string(y) + " got " + std::to_string(got[0]) + " " +
-                         std::to_string(got[1]) + " " + std::to_string(got[2]) + " want " + std::to_string(want[0]) +
-                         " " + std::to_string(want[1]) + " " + std::to_string(want[2]);
+            int dx = x - ox, dy = y - oy;
+            dx = dx >= 0 ? dx / scale : -1, dy = dy >= 0 ? dy / scale : -1;
+            int gx = dx - wx, gy = dy - wy;
+            bool device = dx >= 0 && dy >= 0 && dx < o.screenW && dy < o.screenH;
+            bool game = device && gx >= 0 && gy >= 0 && gx < ref.pw && gy < ref.ph;
+            uint32_t want = SDL_MapRGB(s->format, 0, 0, 0);
+            if (game) {
+                int i = ref.window[(size_t)gy * ref.pw + gx];
+                int bx = i % 320, by = i / 320;
+                bool kept = !keep || (bx >= keep[0] && by >= keep[1] && bx < keep[2] && by < keep[3]);
+                want = kept ? widen(bb[i], s->format) : poison;
+            } else if (keep) {
+                want = poison;
+            }
+            uint32_t got = surfacePixel(s, x, y);
+            if (got != want && bad++ == 0) {
+                char msg[160];
+                std::snprintf(msg, sizeof msg, "at %d,%d (game %d,%d) got %08x want %08x", x, y, gx, gy, got, want);
+                *first = msg;
+            }
         }
     return bad;
 }
 
-// The window shows each new picture whole, then only what changed, and the
-// whole centred picture again on a new surface after resizing.
-TEST(Present, WindowSurfaceFollowsThePictureAndTheSize) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_VIDEO_EGL_DRIVER", "none", 1);  // see SecondInstanceFindsTheFirst
-    hostOptions o;
-    o.scale = 1;
-    hostSetOptions(o);
-    if (!hostWindowCreate("cls", "Present test", 0, 0, 640, 480, true)) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
-    uint16_t* px = nullptr;
-    hostBitmap* b = hostBitmapCreate(320, 240, true, &px);
-    ASSERT_NE(b, nullptr);
-    for (int i = 0; i < 320 * 240; ++i) px[i] = (uint16_t)(i * 40503u >> 3);
+void poisonSurface(uint32_t v) {
+    SDL_Surface* s = SDL_GetWindowSurface(hostSdlWindow());
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) std::memcpy((uint8_t*)s->pixels + (size_t)y * s->pitch + (size_t)x * 4, &v, 4);
+}
+
+struct Shown : ::testing::Test {
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEO_EGL_DRIVER", "none", 1);  // see SecondInstanceFindsTheFirst
+    }
+    void TearDown() override {
+        grDone();
+        hostWindowDestroy();
+        hostSetOptions(hostOptions());
+    }
+    bool open(int sw, int sh, int scale) {
+        grDone();
+        hostWindowDestroy();
+        hostOptions o;
+        o.screenW = sw, o.screenH = sh, o.scale = scale;
+        hostSetOptions(o);
+        return hostWindowCreate("cls", "Present test", 0, 0, sw, sh, true);
+    }
+};
+
+// Each device screen with each orientation flag and window scale: the window
+// shows what the three passes showed, then after a change only the changed
+// box is sent again, and an unchanged frame sends nothing.
+TEST_F(Shown, OnePassShowsWhatTheThreeStepsShowed) {
+    struct Case { int sw, sh, scale; } cases[] = {
+        {640, 480, 1}, {640, 480, 2}, {480, 640, 1}, {320, 240, 2}, {240, 320, 1},
+        {800, 600, 1}, {176, 220, 2}, {200, 150, 1}, {600, 800, 1},
+    };
+    const uint32_t poison = 0x00123456;
+    for (const Case& c : cases)
+        for (int flags = 0; flags < 8; flags++) {
+            std::string what = std::to_string(c.sw) + "x" + std::to_string(c.sh) + " at " +
+                               std::to_string(c.scale) + ", flags " + std::to_string(flags);
+            if (!open(c.sw, c.sh, c.scale)) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+            ASSERT_EQ(grInit(320, 240, 16, flags), 0) << what;
+            Reference ref(grCopyMode(), 320, 240, grPresentWidth(), grPresentHeight());
+            uint16_t* bb = (uint16_t*)grGetTarget()->pixels;
+            for (int i = 0; i < 320 * 240; ++i) bb[i] = (uint16_t)(i * 40503u >> 3 ^ flags);
+            std::string where;
+            grFlip();
+            ASSERT_EQ(wrongPixels(ref, bb, nullptr, 0, &where), 0) << what << ": " << where;
+
+            const int box[4] = {250, 30, 257, 35};
+            for (int y = box[1]; y < box[3]; ++y)
+                for (int x = box[0]; x < box[2]; ++x) bb[y * 320 + x] ^= 0x5A5A;
+            poisonSurface(poison);
+            grFlip();
+            ASSERT_EQ(wrongPixels(ref, bb, box, poison, &where), 0) << what << ", a changed box: " << where;
+
+            const int none[4] = {0, 0, 0, 0};
+            poisonSurface(poison);
+            grFlip();
+            ASSERT_EQ(wrongPixels(ref, bb, none, poison, &where), 0) << what << ", unchanged: " << where;
+        }
+}
+
+// A larger window (or full screen) shows the device screen at a larger whole
+// scale, centred, black around: the new surface is filled whole by the next
+// change even before the resize event is handled, and again by the host
+// itself when the event comes, from the picture it keeps.
+TEST_F(Shown, NewSurfacesAreFilledWhole) {
+    if (!open(640, 480, 1)) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    ASSERT_EQ(grInit(320, 240, 16, 1), 0);
+    Reference ref(grCopyMode(), 320, 240, grPresentWidth(), grPresentHeight());
+    uint16_t* bb = (uint16_t*)grGetTarget()->pixels;
+    for (int i = 0; i < 320 * 240; ++i) bb[i] = (uint16_t)(i * 40503u >> 3);
     std::string where;
-    hostStretchBlit(b, 320, 240, 640, 480);
-    EXPECT_EQ(wrongPixels(px, 1, 0, 0, &where), 0) << where;
-
-    // A few pixels far apart, then a block in the middle: only those are sent.
-    px[5 * 320 + 300] = 0xF800;
-    px[200 * 320 + 2] = 0x07E0;
-    hostStretchBlit(b, 320, 240, 640, 480);
-    EXPECT_EQ(wrongPixels(px, 1, 0, 0, &where), 0) << where;
-    for (int y = 100; y < 110; ++y)
-        for (int x = 50; x < 60; ++x) px[y * 320 + x] = 0x001F;
-    hostStretchBlit(b, 320, 240, 640, 480);
-    EXPECT_EQ(wrongPixels(px, 1, 0, 0, &where), 0) << where;
-
-    // Larger: scale 2, centred, black around, the new surface filled whole by
-    // the next change even before the resize event is handled.
+    grFlip();
     SDL_SetWindowSize(hostSdlWindow(), 1400, 1000);
-    px[239 * 320 + 319] = 0xFFFF;
-    hostStretchBlit(b, 320, 240, 640, 480);
-    EXPECT_EQ(wrongPixels(px, 2, 60, 20, &where), 0) << where;
+    bb[239 * 320 + 319] = 0xFFFF;
+    grFlip();
+    EXPECT_EQ(wrongPixels(ref, bb, nullptr, 0, &where), 0) << where;
+    poisonSurface(0x00123456);
     hostPumpEvents(1);
-    EXPECT_EQ(wrongPixels(px, 2, 60, 20, &where), 0) << where;
+    EXPECT_EQ(wrongPixels(ref, bb, nullptr, 0, &where), 0) << where;
 
-    hostBitmapDelete(b);
-    hostWindowDestroy();
-    hostSetOptions(hostOptions());
+    hostWindowSetFullscreen(true);
+    if (!hostWindowFullscreen()) return;  // the driver has no full screen
+    hostPumpEvents(1);
+    EXPECT_EQ(wrongPixels(ref, bb, nullptr, 0, &where), 0) << "full screen: " << where;
+    hostWindowSetFullscreen(false);
 }
 }  // namespace

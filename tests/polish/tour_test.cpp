@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <dirent.h>
 
+#include "screens/screens.h"
 #include "app/app.h"
 #include "app/hostwnd.h"
 #include "chars/hero.h"
@@ -22,8 +23,8 @@
 #include "gr/font.h"
 #include "gr/gr.h"
 #include "gr/sprite.h"
-#include "common/tmp_root.h"
-#include "game/minileaf.h"
+#include "common/in_process.h"
+#include "ui/minileaf.h"
 #include "res/prof.h"
 
 namespace {
@@ -47,28 +48,15 @@ std::string sourceFile(const std::string& rel) {
 // start they are not there yet.
 const std::set<std::string> kOwnFiles = {"profiles.ini", "highscore.dat", "game.ini"};
 
-class Tour : public TmpRoot {
+class Tour : public InProcessRun {
 protected:
     std::map<std::string, bool> seen;
     std::string errText;
 
-    static void resetGame() {
-        heroGet() = Hero();
-        miniLeaves() = MiniLeaves();
-        profTable = ProfileTable();
-        hiscoreClear();
-        appLoadProgress = 0.0f;
-    }
-    void SetUp() override {
-        TmpRoot::SetUp();
-        ASSERT_EQ(symlink(CANOPY_TEST_DATA_DIR, path("data").c_str()), 0);
-        resetGame();
-    }
     void TearDown() override {
         fileSetTrace(nullptr);
         g_seen = nullptr;
-        resetGame();
-        TmpRoot::TearDown();
+        InProcessRun::TearDown();
     }
 
     // Runs tour/<name>.txt (with tour/<name>.ini as the players' file when there
@@ -77,38 +65,14 @@ protected:
         std::string profiles = sourceFile("tests/polish/tour/" + name + ".ini");
         if (!profiles.empty()) put("profiles.ini", profiles);
         put("script.txt", sourceFile("tests/polish/tour/" + name + ".txt"));
-        hostOptions o = hostGetOptions();
-        hostOptions saved = o;
-        std::string scriptPath = path("script.txt");
-        o.script = scriptPath.c_str();
-        o.steps = steps;
-        hostSetOptions(o);
-        char cwd[4096];
-        if (!getcwd(cwd, sizeof cwd)) cwd[0] = 0;
-        if (chdir(root.c_str()) != 0) return -1;
         g_seen = &seen;
         fileSetTrace(trace);
         testing::internal::CaptureStderr();
-        int rc = wndRunProgram();
+        int rc = runScript(steps);
         errText = testing::internal::GetCapturedStderr();
         fileSetTrace(nullptr);
         g_seen = nullptr;
-        if (cwd[0] && chdir(cwd) != 0) ADD_FAILURE() << "cannot return to " << cwd;
-        hostSetOptions(saved);
-        errClose();
         return rc;
-    }
-
-    // The first lines of a dump the script wrote: "screen X", "mode N", ...
-    std::map<std::string, std::string> dump(const std::string& rel) const {
-        std::map<std::string, std::string> m;
-        std::istringstream in(read(rel));
-        std::string line;
-        for (int i = 0; i < 7 && std::getline(in, line); ++i) {
-            size_t sp = line.find(' ');
-            if (sp != std::string::npos) m[line.substr(0, sp)] = line.substr(sp + 1);
-        }
-        return m;
     }
 
     void expectScreens(const std::map<std::string, std::string>& expected) {
@@ -156,7 +120,7 @@ protected:
             int n = fileLoad(file.c_str(), &d);
             ASSERT_GT(n, 0) << file;
             std::istringstream in(std::string((const char*)d, (size_t)n));
-            memFree(d);
+            fileFree(d);
             std::string line, section;
             while (std::getline(in, line)) {
                 if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -291,7 +255,7 @@ TEST_F(Tour, TextsFitTheirRoom) {
     int n = fileLoad("data/english.ini", &d);
     ASSERT_GT(n, 0);
     std::istringstream in(std::string((const char*)d, (size_t)n));
-    memFree(d);
+    fileFree(d);
     std::string line, section;
     std::map<std::string, int> lines;
     while (std::getline(in, line)) {
@@ -323,7 +287,7 @@ TEST_F(Tour, TextsFitTheirRoom) {
     ASSERT_EQ(fileOpenPack("data/dynamic.pk"), 1);
     void* b = nullptr;
     EXPECT_GT(fileLoad(bubble.c_str(), &b), 0) << "bubble '" << bubble << "'";
-    memFree(b);
+    fileFree(b);
     fileClosePack("data/dynamic.pk");
     grReleaseSprite(font);
     grDone();

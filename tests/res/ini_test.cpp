@@ -73,6 +73,16 @@ TEST_F(Ini, WritesBackByteForByte) {
     EXPECT_EQ(read("hdr.ini"), "[a]\r\nk=1\r\n");
     iniSetString("hdr.ini", "a", "k", "22");  // a value at the very end
     EXPECT_EQ(read("hdr.ini"), "[a]\r\nk=22\r\n");
+    // Byte-order marks at the start are not written back, however many there
+    // were, and what was read reads again after the save (with the second
+    // mark kept, the first [main] was a header only once the file was saved).
+    put("bom.ini", "\xEF\xBB\xBF\xEF\xBB\xBF[main]\r\nx=1\r\n");
+    EXPECT_EQ(iniGetInt("bom.ini", "main", "x"), 1);
+    iniSetInt("bom.ini", "main", "y", 2);
+    EXPECT_EQ(read("bom.ini"), "[main]\r\ny=2\r\nx=1\r\n");
+    iniFree();
+    EXPECT_EQ(iniGetInt("bom.ini", "main", "y"), 2);
+    EXPECT_EQ(iniCheckText("\xEF\xBB\xBF\xEF\xBB\xBF[main]\r\n", 14), nullptr);
 }
 
 // The store remembers where recent sections are, and which are not there;

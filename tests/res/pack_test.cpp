@@ -14,7 +14,7 @@ protected:
         int n = fileLoad(name, &d);
         if (!n) return d ? "<data without length>" : "<none>";
         std::string s = asText(d, n);
-        memFree(d);
+        fileFree(d);
         return s;
     }
     std::string log() { errClose(); return read("gerr.log"); }
@@ -72,7 +72,7 @@ TEST_F(Pack, SharedBlockIsFreedOnlyByTheLastRelease) {
     ASSERT_EQ(fileLoad("one", &a), 11);
     ASSERT_EQ(fileLoad("one", &b), 11);
     EXPECT_EQ(a, b);
-    memFree(a);
+    fileFree(a);
     EXPECT_EQ(asText(b, 11), "shared data");  // still valid: under ASan a freed block would fault here
     EXPECT_EQ(filePackRelease(b + 5), 0);     // the last use: the entry lets go, the caller frees
     std::free(b);
@@ -96,9 +96,9 @@ TEST_F(Pack, EarlierPackWinsAndDataOutlivesItsPack) {
     ASSERT_EQ(fileClosePack("data/dynamic.pk"), 1);
     EXPECT_EQ(fileClosePack("data/dynamic.pk"), 0);
     EXPECT_EQ(load("onlydyn"), "disk");  // falls through to the disk now
-    memFree(x);
+    fileFree(x);
     EXPECT_EQ(*y, 'd');  // one user left: the block must still be there
-    memFree(y);
+    fileFree(y);
     // Closing the later pack also dropped the base pack's entry of the shared name.
     EXPECT_EQ(load("same"), "<none>");
     EXPECT_EQ(load("onlybase"), "b");
@@ -146,7 +146,7 @@ TEST_F(Pack, UsesAreCappedAt255) {
     void* extra = nullptr;
     EXPECT_EQ(fileLoad("u", &extra), 0);
     EXPECT_EQ(extra, nullptr);
-    for (void* d : held) memFree(d);
+    for (void* d : held) fileFree(d);
     EXPECT_EQ(load("u"), "u");
 }
 
@@ -204,7 +204,7 @@ TEST_F(Pack, RandomGarbageIsReadSafely) {
                 volatile uint8_t sum = 0;
                 for (int i = 0; i < len; ++i) sum ^= ((uint8_t*)d)[i];  // every byte is readable
             }
-            memFree(d);
+            fileFree(d);
         }
         reset();
     }
@@ -216,7 +216,7 @@ TEST_F(Pack, CompressedBlocksAreRefusedUnlessWhole) {
     char* out = nullptr;
     ASSERT_EQ(fileUnpack(good.data(), (int)good.size(), &out), 5000);
     EXPECT_EQ(std::string(out, 5000), text);
-    memFree(out);
+    fileFree(out);
 
     auto withSize = [&](const char* size8) {
         std::vector<uint8_t> v = good;
@@ -245,7 +245,7 @@ TEST_F(Pack, CompressedBlocksAreRefusedUnlessWhole) {
     // Blanks, a sign and trailing text around the size are fine.
     std::vector<uint8_t> signedSize = withSize(" +5000xy");
     ASSERT_EQ(fileUnpack(signedSize.data(), (int)signedSize.size(), &out), 5000);
-    memFree(out);
+    fileFree(out);
     EXPECT_NE(log().find("fileUnpack(): bad uncompressed size"), std::string::npos);
 
     // A pack entry that does not inflate gives nothing and its raw block is released.

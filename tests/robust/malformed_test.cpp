@@ -89,7 +89,7 @@ TEST_F(Malformed, Packs) {
             void* d = nullptr;
             int n = fileLoad(c.load, &d);
             if (n > 0) got.assign((const char*)d, (size_t)n);
-            memFree(d);
+            fileFree(d);
         });
         EXPECT_EQ(got, c.expected ? c.expected : "<refused>");
         if (c.logSays) {
@@ -111,7 +111,7 @@ TEST_F(Malformed, Packs) {
     EXPECT_NE(lines[0].find("too many packs open for d.pk"), std::string::npos);
     void* d = nullptr;
     ASSERT_EQ(fileLoad("ok", &d), 4);
-    memFree(d);
+    fileFree(d);
 }
 
 // Packs that cannot be read, and a picture in a damaged entry: one line

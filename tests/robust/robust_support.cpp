@@ -1,5 +1,5 @@
 #include "robust/robust_support.h"
-#include "app/mem.h"
+#include "core/log.h"
 
 #include <cstdio>
 #include <cstring>

@@ -4,6 +4,8 @@
 // read-only), checked on a real `cmake --install`.
 #include <gtest/gtest.h>
 
+#include "common/program_run.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/app.h"
+#include "host/clock.h"
 #include "app/hostwnd.h"
 #include "host/host.h"
 #include "res/file.h"
@@ -57,23 +59,11 @@ void removeTree(const std::string& dir) {
 
 // The program started as a player would, headless, in a temporary program
 // folder linked to the generated data.
-class Devices : public ::testing::Test {
+class Devices : public ProgramRun {
 protected:
-    std::string dir, errText;
     void SetUp() override {
-        dir = makeTemp("ship");
-        ASSERT_FALSE(dir.empty());
-        ASSERT_EQ(symlink(CANOPY_TEST_DATA_DIR, (dir + "/data").c_str()), 0);
-        writeFile(dir + "/profiles.ini", kOnePlayer);
-    }
-    void TearDown() override { removeTree(dir); }
-    int run(const std::string& script, long steps) {
-        writeFile(dir + "/script.txt", script);
-        std::string cmd = "cd '" + dir + "' && '" CANOPY_BUILD_DIR "/canopy' --headless --root '" + dir +
-                          "' --script script.txt --steps " + std::to_string(steps) + " 2> stderr.txt";
-        int rc = std::system(cmd.c_str());
-        errText = readFile(dir + "/stderr.txt");
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        ProgramRun::SetUp();
+        put("profiles.ini", kOnePlayer);
     }
     std::map<std::string, std::string> dump(const std::string& rel) const {
         std::map<std::string, std::string> m;
@@ -96,10 +86,6 @@ protected:
         for (auto& row : g)
             for (int& v : row) in >> v;
         return g;
-    }
-    void expectCleanLog() const {
-        EXPECT_FALSE(exists(dir + "/gerr.log")) << readFile(dir + "/gerr.log");
-        EXPECT_EQ(errText.find("[message box]"), std::string::npos) << errText;
     }
 };
 

@@ -1,6 +1,9 @@
 // Shared set-up of the sound tests: a temporary program directory, a fake wave
 // device the test drives by hand, and small WAV builders.
 #pragma once
+#include <memory>
+
+#include "common/tmp_root.h"
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <string>
@@ -27,6 +30,7 @@ protected:
     void writeText(const std::string& name, const std::string& text);
     // The log of this test so far, without the banner line.
     std::string log();
+    std::unique_ptr<TmpProgramDir> dir;
     std::string root;
 };
 

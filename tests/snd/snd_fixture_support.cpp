@@ -1,5 +1,6 @@
+#include "res/file.h"
 #include "snd/snd_fixture.h"
-#include "app/mem.h"
+#include "core/log.h"
 #include "host/host.h"
 #include "res/ini.h"
 #include "snd/dib.h"
@@ -68,14 +69,8 @@ std::vector<int16_t> FakeDevice::lastBuffer() {
 }
 
 void SndTest::SetUp() {
-    char tmpl[] = "/tmp/canopy-snd-XXXXXX";
-    root = mkdtemp(tmpl);
-    hostOptions o;
-    o.root = root.c_str();
-    o.headless = true;
-    hostSetOptions(o);
-    errClose();
-    iniFree();
+    dir.reset(new TmpProgramDir);
+    root = dir->root;
     FakeDevice::openOk = true;
     FakeDevice::deaf = false;
     FakeDevice::opens = FakeDevice::closes = 0;
@@ -89,10 +84,7 @@ void SndTest::TearDown() {
     sndDone();
     dibDone();
     dibSetDevice(nullptr);
-    iniFree();
-    errClose();
-    std::string cmd = "rm -rf '" + root + "'";
-    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << root;
+    dir.reset();
 }
 
 void SndTest::writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {

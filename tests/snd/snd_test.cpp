@@ -3,7 +3,7 @@
 #include "snd/dib.h"
 #include "snd/snd.h"
 #include "snd/stream.h"
-#include "app/util.h"
+#include "core/random.h"
 #include <algorithm>
 #include <cstring>
 
@@ -132,7 +132,7 @@ TEST_F(LibTest, GroupPicksFollowTheLibrarysGeneratorAndReferencesComeBack) {
     sndLoadLib("data/snd/sound.ini");
     sndGroup* click = dynamic_cast<sndGroup*>(sndFind("click"));
     ASSERT_NE(click, nullptr);
-    appRandom expect;  // seed 125423, as at start
+    coreRandom expect;  // seed 125423, as at start
     std::vector<int> picks, wanted;
     for (int i = 0; i < 12; ++i) {
         sndEntry* e = sndPlay("click");

@@ -2,7 +2,7 @@
 #include "snd/snd_fixture.h"
 #include "snd/stream.h"
 #include "res/file.h"
-#include "app/mem.h"
+#include "core/mem.h"
 #include <cstring>
 #include <memory>
 
@@ -68,7 +68,7 @@ TEST_F(StreamTest, OpenReportsMissingAndRefusedFiles) {
     ASSERT_EQ(fileOpenPack("data/test.pk"), 1);
     void* p = nullptr;
     EXPECT_EQ(fileLoad("data/snd/packed.ogg", &p), (int)ogg.size());
-    memFree(p);
+    fileFree(p);
     open("data/snd/packed.ogg", &code);
     EXPECT_EQ(code, 1);
     fileClosePack("data/test.pk");

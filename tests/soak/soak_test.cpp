@@ -4,6 +4,8 @@
 // progress and end cleanly. The long soak is scripts/soak.sh.
 #include <gtest/gtest.h>
 
+#include "common/program_run.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -14,46 +16,23 @@
 
 namespace {
 
-class Soak : public ::testing::Test {
+class Soak : public ProgramRun {
 protected:
-    std::string dir;
     std::string out, err;
 
-    void SetUp() override {
-        char tmpl[] = "/tmp/canopy-soak-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_EQ(symlink(CANOPY_TEST_DATA_DIR, (dir + "/data").c_str()), 0);
-    }
-    void TearDown() override {
-        std::string cmd = "rm -rf '" + dir + "'";
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
-    }
-    std::string read(const std::string& rel) const {
-        std::ifstream f(dir + "/" + rel, std::ios::binary);
-        if (!f) return "<missing>";
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
-    bool exists(const std::string& rel) const {
-        struct stat st;
-        return stat((dir + "/" + rel).c_str(), &st) == 0;
-    }
     // Runs the bot; returns the exit status. A script is optional.
     int play(int mode, int scheme, long steps, const std::string& script = "") {
         std::string extra;
         if (!script.empty()) {
-            std::ofstream(dir + "/script.txt") << script;
+            put("script.txt", script);
             extra = " --script script.txt";
         }
-        std::string cmd = "cd '" + dir + "' && '" CANOPY_BUILD_DIR "/canopy' --headless --root '" + dir +
-                          "' --steps " + std::to_string(steps) + " --autoplay " + std::to_string(mode) + "," +
-                          std::to_string(scheme) + extra + " > out.txt 2> err.txt";
-        int rc = std::system(cmd.c_str());
+        int rc = runProgram("--steps " + std::to_string(steps) + " --autoplay " + std::to_string(mode) + "," +
+                                std::to_string(scheme) + extra,
+                            "out.txt");
         out = read("out.txt");
-        err = read("err.txt");
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        err = errText;
+        return rc;
     }
     // The summary line, "autoplay key value key value ...", as a map.
     std::map<std::string, long> summary() const {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "gr/gr.h"
+#include "gr/sprite.h"
+#include "ui/minileaf.h"
 #include "ui/root.h"
 #include "ui_support.h"
 
@@ -48,9 +50,8 @@ protected:
     }
     void TearDown() override {
         gLog = nullptr;
-        rootMiniLeavesKey = nullptr;
-        rootMiniLeavesUpdate = nullptr;
         rootHeroUpdate = nullptr;
+        miniLeaves() = MiniLeaves();
         UiTest::TearDown();
     }
 };
@@ -212,21 +213,30 @@ TEST_F(Root, ResetAndKeepOnlyEmptyTheStack) {
 TEST_F(Root, MiniLeavesAndHeroRunUnderFullScreenPagesAndSeeTapsFirst) {
     static std::vector<std::string> calls;
     calls.clear();
-    rootMiniLeavesKey = [](int key, int) { calls.push_back("tap " + std::to_string(key)); };
-    rootMiniLeavesUpdate = [](int ms) { calls.push_back("leaves " + std::to_string(ms)); };
     rootHeroUpdate = [](int ms) { calls.push_back("hero " + std::to_string(ms)); };
+    // One leaf waiting to start (its delay counts the steps) at the top left.
+    grSprite image = {};
+    image.width = image.height = 10;
+    MiniLeaves& m = miniLeaves();
+    m.lastIndex = 1;
+    m.leaf[1].image = &image;
+    m.leaf[1].delay = 100;
     ieRootWnd root;
     root.PushScreen(new Page("menu", kWhite));
     root.PushScreen(new Page("menu2", kWhite));  // fading now
     root.KeyDown(1, wndPackPoint(3, 4));
+    EXPECT_EQ(m.leaf[1].fallRate, -2);  // blown away although the fade holds the keys
     root.Update(25);
-    EXPECT_EQ(calls, (std::vector<std::string>{"tap 1", "leaves 25", "hero 25"}));
+    EXPECT_EQ(m.leaf[1].delay, 99);
+    EXPECT_EQ(calls, (std::vector<std::string>{"hero 25"}));
 
     while (root.fadeMode) root.Update(25);
     calls.clear();
+    int delay = m.leaf[1].delay;
     root.PushScreen(new Page("dialog", kRed, 100, 100));
     root.Update(25);
     EXPECT_TRUE(calls.empty());  // a dialog on top: neither runs
+    EXPECT_EQ(m.leaf[1].delay, delay);
 }
 
 TEST_F(Root, AFullStackDropsTheScreenItCannotHold) {

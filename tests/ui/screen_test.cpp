@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "gr/gr.h"
-#include "screens/screen.h"
+#include "ui/screen.h"
 #include "ui/control.h"
 #include "ui/root.h"
 #include "ui/sprite.h"
@@ -50,13 +50,13 @@ protected:
         WriteSolidTga("data/menufont.tga", 10, 20, kRed);
         WriteSolidTga("data/gamefont.tga", 10, 20, kRed);
         Font();  // "options" names it
-        appMenuFont = grGetFont("data/menufont.tga");
-        appGameFont = grGetFont("data/gamefont.tga");
+        uiMenuFont = grGetFont("data/menufont.tga");
+        uiGameFont = grGetFont("data/gamefont.tga");
     }
     void TearDown() override {
-        grReleaseSprite(appMenuFont);
-        grReleaseSprite(appGameFont);
-        appMenuFont = appGameFont = nullptr;
+        grReleaseSprite(uiMenuFont);
+        grReleaseSprite(uiGameFont);
+        uiMenuFont = uiGameFont = nullptr;
         UiTest::TearDown();
     }
 };
@@ -71,7 +71,7 @@ TEST_F(Screen, AddControlGivesFontStateAndBandOffset) {
     EXPECT_EQ(page.FindIndex("play"), 1);
     EXPECT_EQ(page.FindIndex("nothere"), -1);
     EXPECT_EQ(page.FindChild("nothere"), nullptr);
-    EXPECT_EQ(play->font, appMenuFont);
+    EXPECT_EQ(play->font, uiMenuFont);
     EXPECT_EQ(play->select, 1);  // the screen's value overrides the section's 3
     EXPECT_EQ(page.children[2]->font, Font());  // the section's font wins over the game font
     EXPECT_EQ(page.children[0]->state, WND_IGNORE);

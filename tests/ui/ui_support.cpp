@@ -1,4 +1,7 @@
+#include "res/file.h"
+#include "core/log.h"
 #include "ui_support.h"
+#include "common/tga.h"
 
 #include <unistd.h>
 
@@ -16,18 +19,9 @@ const uint32_t kBand[4] = {0xF80000, 0x00FC00, 0x0000F8, 0xF8FC00};
 uint16_t rgb565(uint32_t rgb) { return grRGB565(rgb); }
 
 void UiTest::SetUp() {
-    char tmpl[] = "/tmp/canopy-ui-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    root_.reset(new TmpProgramDir);
+    dir_ = root_->root;
     std::filesystem::create_directories(dir_ + "/data/ini");
-    hostOptions o = hostGetOptions();
-    o.root = nullptr;
-    o.headless = true;
-    static std::string root;  // the options keep the pointer
-    root = dir_;
-    o.root = root.c_str();
-    hostSetOptions(o);
-    iniFree();
     if (!grGetTarget()) grInit(320, 240, 16, 0);
     ASSERT_NE(grGetTarget(), nullptr);
     Clear(0);
@@ -36,9 +30,7 @@ void UiTest::SetUp() {
 void UiTest::TearDown() {
     grReleaseSprite(font_);
     font_ = nullptr;
-    iniFree();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    root_.reset();
 }
 
 void UiTest::WriteFile(const std::string& path, const std::string& text) {
@@ -49,29 +41,10 @@ void UiTest::WriteFile(const std::string& path, const std::string& text) {
 }
 
 void UiTest::WriteTga(const std::string& path, int w, int h, uint32_t (*colour)(int x, int y)) {
-    std::string d(18, '\0');
-    d[2] = 2;  // uncompressed true colour
-    d[12] = (char)(w & 0xFF);
-    d[13] = (char)(w >> 8);
-    d[14] = (char)(h & 0xFF);
-    d[15] = (char)(h >> 8);
-    d[16] = 24;
-    d[17] = 0x20;  // top row first
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint32_t c = colour(x, y);
-            d += (char)(c & 0xFF);
-            d += (char)((c >> 8) & 0xFF);
-            d += (char)((c >> 16) & 0xFF);
-        }
-    WriteFile(path, d);
+    WriteFile(path, tgaImage(w, h, colour));
 }
 
-static uint32_t gSolid;
-void UiTest::WriteSolidTga(const std::string& path, int w, int h, uint32_t rgb) {
-    gSolid = rgb;
-    WriteTga(path, w, h, [](int, int) { return gSolid; });
-}
+void UiTest::WriteSolidTga(const std::string& path, int w, int h, uint32_t rgb) { WriteFile(path, tgaSolid(w, h, rgb)); }
 
 // Four bands of 20 rows, each a solid colour; every printable code uses the
 // same 10-pixel cell, so widths are simple sums.

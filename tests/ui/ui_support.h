@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tmp_root.h"
 #include "ui/wnd.h"
 
 struct grFont;
@@ -39,6 +40,7 @@ protected:
     // First and last x (inclusive) on row y whose pixel is not `bg`; -1, -1 when none.
     std::pair<int, int> Span(int y, uint16_t bg = 0) const;
 
+    std::unique_ptr<TmpProgramDir> root_;
     std::string dir_;
     std::string oldCwd_;
     grFont* font_ = nullptr;

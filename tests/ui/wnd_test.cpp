@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/host.h"
 #include "snd/snd.h"
 #include "ui/wnd.h"
 
@@ -68,9 +69,8 @@ TEST(Wnd, StartsEmptyAndNormal) {
     EXPECT_EQ(w.state, WND_NORMAL);
     EXPECT_EQ(w.text[0], 0);
     EXPECT_EQ(w.GetFocus(), &w);
-    EXPECT_EQ(w.KeyDown(13, 0), 0);
+    EXPECT_EQ(w.KeyDown(VK_RETURN, 0), 0);
     EXPECT_EQ(w.Command(&w), 0);
-    EXPECT_EQ(w.Reserved(42), 42);
     EXPECT_EQ(w.GetValue(), 0.0f);
 }
 

@@ -10,7 +10,7 @@
 //       and written under their plain name
 #include "res/packfmt.h"
 #include "res/file.h"
-#include "app/mem.h"
+#include "core/mem.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -141,7 +141,7 @@ static int extract(int argc, char** argv) {
             std::fprintf(stderr, "canopy-pack: cannot write %s\n", path.c_str());
             ok = false;
         }
-        memFree(inflated);
+        fileFree(inflated);
     }
     return ok ? 0 : 1;
 }

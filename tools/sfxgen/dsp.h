@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/util.h"
+#include "core/random.h"
 
 namespace sfx {
 
@@ -24,7 +24,7 @@ inline double noteHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) /
 // White noise in -1..1 from the game's own generator, so every build gives the
 // same bytes. Two draws make 30 bits, plenty for audio.
 struct Noise {
-    appRandom rng;
+    coreRandom rng;
     explicit Noise(uint32_t seed) { rng.seed = seed; }
     float next() {
         int hi = rng.next();  // two statements: the order of the draws is fixed
