@@ -7,6 +7,7 @@
 #include "gr/screen.h"
 #include "gr/sprite.h"
 #include "pages_support.h"
+#include "res/lang.h"
 #include "res/prof.h"
 #include "screens/options.h"
 #include "snd/snd.h"
@@ -17,6 +18,7 @@ const char* kOptions =
     "[main]\nxs=320\nys=240\n"
     "[orient]\ntype=switchselect\nx=140\ny=66\nxs=156\nys=20\n0=alt\n1=alt\n"
     "[mode]\ntype=switchselect\nx=140\ny=42\nxs=156\nys=20\n0=alt\n1=alt\n"
+    "[language]\ntype=switchselect\nx=140\ny=82\nxs=156\nys=20\n0=alt\n1=alt\n2=alt\n3=alt\n"
     "[alt]\nname=x\n"
     "[left]\nxs=18\nys=20\n[right]\nxs=18\nys=20\n"
     "[sound]\nx=168\ny=92\nxs=120\nys=16\n"
@@ -155,4 +157,28 @@ TEST_F(Options, OrientationTurnsOnlyATurnedPicture) {
         EXPECT_EQ(grCurrentFlags(), c.expected) << "from " << c.flags << " alternative " << c.alternative;
         root->RemoveChild(page);
     }
+}
+
+// The language switch shows the language in use; a choice is kept in
+// "game.ini" at once, and the hero and the board's level-up lines speak it
+// from then on without a restart.
+TEST_F(Options, LanguageSwitchIsKeptAndTheHeroAndBoardSpeakIt) {
+    put("data/english.ini", "[hero]\nMenuHello1=Hello!\n[interviu]\nBonusx21=Double score\n");
+    put("data/spanish.ini", "[hero]\nMenuHello1=\xa1Hola!\n[interviu]\nBonusx21=Puntos dobles\n");
+    put("game.ini", "[main]\nname=Canopy\nlanguage=german\n");
+    openPage();
+    ASSERT_NE(control("language"), nullptr);
+    EXPECT_EQ(control("language")->selected, LANG_GERMAN);
+    choose("language", LANG_SPANISH);
+    EXPECT_EQ(langCurrent(), LANG_SPANISH);
+    EXPECT_STREQ(heroGet().texts[2], "\xa1Hola!");  // slot 2: MenuHello1
+    EXPECT_STREQ(board->bonusText(0, 0), "Puntos dobles");
+    iniFree();
+    std::string ini = read("game.ini");
+    EXPECT_NE(ini.find("language=spanish"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("name=Canopy"), std::string::npos) << ini;
+
+    choose("language", LANG_ENGLISH);
+    EXPECT_STREQ(heroGet().texts[2], "Hello!");
+    EXPECT_STREQ(board->bonusText(0, 0), "Double score");
 }

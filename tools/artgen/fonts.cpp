@@ -2,7 +2,7 @@
 // out in one row, repeated once per colour band below each other, plus the
 // metrics file (format 2: code, x, y, pre-advance, width, post-advance).
 #include "art.h"
-#include "common/cp1252.h"
+#include "core/charset.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -53,7 +53,7 @@ std::vector<int> codesOf(const FontSpec& f) {
     // the texts in every language and typed names find all their letters.
     for (int i = 33; i < 127; ++i) c.push_back(i);
     for (int i = 0x80; i < 0xA0; ++i)
-        if (cp1252::toUnicode((uint8_t)i)) c.push_back(i);
+        if (charsetToUnicode((uint8_t)i)) c.push_back(i);
     for (int i = 0xA0; i < 256; ++i) c.push_back(i);
     return c;
 }
@@ -70,7 +70,7 @@ std::vector<Glyph> renderGlyphs(const FontSpec& f) {
     for (int code : codesOf(f)) {
         // A code the font is meant to have must be drawn: a gap here would show
         // as a blank in the game, so a face without the letter stops the build.
-        uint32_t cp = cp1252::toUnicode((uint8_t)code);
+        uint32_t cp = charsetToUnicode((uint8_t)code);
         FT_UInt gi = FT_Get_Char_Index(face, (FT_ULong)cp);
         if (!gi || FT_Load_Glyph(face, gi, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT)) {
             std::fprintf(stderr, "artgen: %s has no glyph for U+%04X (byte 0x%02X of %s)\n",

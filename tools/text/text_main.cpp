@@ -9,7 +9,7 @@
 // named rather than reaching the game as a wrong letter. A leading byte-order
 // mark is dropped. Plain ASCII passes through unchanged, so the English files
 // come out byte for byte as they are written.
-#include "common/cp1252.h"
+#include "core/charset.h"
 
 #include <cstdio>
 #include <string>
@@ -25,27 +25,6 @@ bool readAll(const char* path, std::string& out) {
     bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;
-}
-
-// Decodes one UTF-8 sequence at s[i]; returns its length, or 0 when it is not
-// well-formed (overlong forms and surrogates included).
-size_t decode(const std::string& s, size_t i, uint32_t& cp) {
-    unsigned char c = (unsigned char)s[i];
-    size_t len;
-    uint32_t min;
-    if (c < 0x80) { cp = c; return 1; }
-    if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; min = 0x80; }
-    else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0F; min = 0x800; }
-    else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07; min = 0x10000; }
-    else return 0;
-    if (i + len > s.size()) return 0;
-    for (size_t k = 1; k < len; ++k) {
-        unsigned char t = (unsigned char)s[i + k];
-        if ((t & 0xC0) != 0x80) return 0;
-        cp = cp << 6 | (t & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
 }
 
 }  // namespace
@@ -67,14 +46,14 @@ int main(int argc, char** argv) {
     int line = 1, bad = 0;
     while (i < src.size()) {
         uint32_t cp;
-        size_t len = decode(src, i, cp);
+        size_t len = charsetDecodeUtf8(src.data() + i, src.size() - i, &cp);
         if (!len) {
             std::fprintf(stderr, "%s:%d: byte 0x%02X is not UTF-8\n", in, line, (unsigned char)src[i]);
             ++bad;
             ++i;
             continue;
         }
-        int b = cp1252::fromUnicode(cp);
+        int b = charsetFromUnicode(cp);
         if (b < 0) {
             std::fprintf(stderr, "%s:%d: U+%04X \"%s\" has no place in Windows-1252\n", in, line, (unsigned)cp,
                          src.substr(i, len).c_str());
