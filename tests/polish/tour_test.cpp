@@ -118,6 +118,7 @@ const char* const kLanguages[] = {"english", "german", "french", "spanish"};
 class Tour : public InProcessRun {
 protected:
     std::string language = "english";
+    int paragraphsChecked = 0;
     std::map<std::string, bool> seen;
     std::string errText;
 
@@ -237,11 +238,16 @@ protected:
                     }
                     blocks[iniGetInt(f, section, "y")] = lines;
                     lineHeight = grFontHeight(font);
+                    ++paragraphsChecked;
                 } else if (xs > 0 && *iniGetString(f, section, "normal")) {
                     EXPECT_LE(width, xs - 8) << where;
                     ++buttons;
                 } else if (xs > 0) {
                     EXPECT_LE(width, xs) << where;
+                } else if (sec.first == "bonuslevel") {
+                    // The level-up page's name of the bonus level, shown in
+                    // place of the level's number caption.
+                    EXPECT_LE(width, iniGetInt(f, "line0", "xs")) << where;
                 } else {
                     // An alternative of a switch: the section some switch names
                     // by a number key.
@@ -315,6 +321,7 @@ TEST_P(TourIn, MenusFromTheFirstStart) {
 
     expectNothingMissing();
     expectCaptionsTranslated();
+    EXPECT_GE(paragraphsChecked, 18);  // the help pages' paragraphs among them
 }
 
 TEST_P(TourIn, SwapLevelWonIntoTheBonusLevel) {

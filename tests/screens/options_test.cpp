@@ -18,7 +18,7 @@ const char* kOptions =
     "[main]\nxs=320\nys=240\n"
     "[orient]\ntype=switchselect\nx=140\ny=66\nxs=156\nys=20\n0=alt\n1=alt\n"
     "[mode]\ntype=switchselect\nx=140\ny=42\nxs=156\nys=20\n0=alt\n1=alt\n"
-    "[language]\ntype=switchselect\nx=140\ny=82\nxs=156\nys=20\n0=alt\n1=alt\n2=alt\n3=alt\n"
+    "[language]\ntype=switchselect\nx=140\ny=18\nxs=156\nys=20\n0=alt\n1=alt\n2=alt\n3=alt\n"
     "[alt]\nname=x\n"
     "[left]\nxs=18\nys=20\n[right]\nxs=18\nys=20\n"
     "[sound]\nx=168\ny=92\nxs=120\nys=16\n"
