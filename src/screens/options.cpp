@@ -37,6 +37,17 @@ int optionsMiniCount(float value) {
 // A control whose class the layout names with its "type" key.
 static ieWnd* typedControl(const char* section) { return ieCreateControl(iniGetString(kLayout, section, "type")); }
 
+// The captions of w's windows again from the layout, in the language now in
+// use (a window is named after its section; the switches' alternatives are
+// windows of their own below the switch).
+static void retranslate(ieWnd* w) {
+    for (int i = 0; i < WND_MAX_CHILDREN && w->children[i]; ++i) {
+        ieWnd* c = w->children[i];
+        if (iniGetString(kLayout, c->name, "name")[0] == '#') c->SetTextW(iniGetText(kLayout, c->name, "name"));
+        retranslate(c);
+    }
+}
+
 static void backBufferSize(int* w, int* h) {
     grSprite* t = grGetTarget();
     *w = t && t->width > 0 ? t->width : 320;
@@ -124,9 +135,10 @@ int OptionsPage::Command(ieWnd* sender) {
         flags |= sender->selected != 0 ? GRFLAG_TURN_CCW : GRFLAG_TURN_CW;
         applyFlags(flags);
     } else if (named(sender, "language")) {
-        // The choice is kept at once; this page keeps its captions, the next
-        // page and everything the hero says from now on speak the new language.
+        // The choice is kept and shown at once: this page's captions, what the
+        // hero says and the board's lines; later pages are built in it.
         langSet(sender->selected);
+        retranslate(this);
         heroLoadTexts();
         if (gameBoard) gameBoard->loadTexts();
     } else if (named(sender, "sound")) {
