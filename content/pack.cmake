@@ -12,11 +12,12 @@ set(_dyn_z -z "data/anim/*")
 add_custom_command(
   OUTPUT ${CANOPY_DATA_DIR}/base.pk ${CANOPY_DATA_DIR}/dynamic.pk
   COMMAND ${CMAKE_COMMAND} -DSTAGE=${CANOPY_STAGE} -DCONTENT=${CMAKE_CURRENT_SOURCE_DIR}
+          -DTEXTCONV=$<TARGET_FILE:canopy-text>
           -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/stage_packs.cmake
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CANOPY_DATA_DIR}
   COMMAND canopy-pack build ${CANOPY_DATA_DIR}/base.pk ${CANOPY_STAGE}/base ${_base_z}
   COMMAND canopy-pack build ${CANOPY_DATA_DIR}/dynamic.pk ${CANOPY_STAGE}/dynamic ${_dyn_z}
-  DEPENDS ${CANOPY_STAGE}/art/manifest.txt canopy-pack ${_pack_sources}
+  DEPENDS ${CANOPY_STAGE}/art/manifest.txt canopy-pack canopy-text ${_pack_sources}
           ${CMAKE_CURRENT_SOURCE_DIR}/cmake/stage_packs.cmake
   COMMENT "Packing data/base.pk and data/dynamic.pk"
   VERBATIM)

@@ -100,10 +100,12 @@ void heroSetLevelSource(int (*level)());
 Hero& heroGet();
 
 // Loads the animations from "data/anim/hero.ini", the phrases and the bubble
-// from "data/english.ini" and the game font; seeds the hero's generator from
-// the clock. progress, when given, is told 0.01 after each animation (the
-// loading page's bar).
+// from the chosen language's texts and the game font; seeds the hero's
+// generator from the clock. progress, when given, is told 0.01 after each
+// animation (the loading page's bar).
 void heroLoad(void (*progress)(float delta) = nullptr);
+// The phrases alone, again: after a change of language.
+void heroLoadTexts();
 
 void heroEvent(int kind, int phraseSlot);
 void heroUpdate(int ms);  // one 25 ms step; ms is not used

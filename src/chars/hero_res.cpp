@@ -9,11 +9,11 @@
 #include "gr/font.h"
 #include "gr/sprite.h"
 #include "res/ini.h"
+#include "res/lang.h"
 
 namespace {
 
 const char* const kAnimFile = "data/anim/hero.ini";
-const char* const kTextFile = "data/english.ini";
 const char* const kFontFile = "data/fontgame.tga";
 
 // Phrase slot n holds key <base>1 (or <base>2 for slot n + 1); slots 14 and 16
@@ -39,6 +39,18 @@ void setText(char* slot, const char* text) {
 void copyValue(char* out, size_t size, const char* value) { std::snprintf(out, size, "%s", value); }
 
 }  // namespace
+
+void heroLoadTexts() {
+    Hero& h = heroGet();
+    std::memset(h.texts, 0, sizeof h.texts);
+    for (const auto& p : kPhrases) {
+        char key[32];
+        std::snprintf(key, sizeof key, "%s1", p.key);
+        setText(h.texts[p.slot], langGetString("hero", key));
+        std::snprintf(key, sizeof key, "%s2", p.key);
+        setText(h.texts[p.slot + 1], langGetString("hero", key));
+    }
+}
 
 void heroLoad(void (*progress)(float delta)) {
     Hero& h = heroGet();
@@ -79,16 +91,9 @@ void heroLoad(void (*progress)(float delta)) {
     h.width = h.sprite ? h.sprite->width : 0;
     h.height = h.sprite ? h.sprite->height : 0;
 
-    std::memset(h.texts, 0, sizeof h.texts);
-    for (const auto& p : kPhrases) {
-        char key[32];
-        std::snprintf(key, sizeof key, "%s1", p.key);
-        setText(h.texts[p.slot], iniGetString(kTextFile, "hero", key));
-        std::snprintf(key, sizeof key, "%s2", p.key);
-        setText(h.texts[p.slot + 1], iniGetString(kTextFile, "hero", key));
-    }
+    heroLoadTexts();
     grReleaseSprite(h.bubble);
-    h.bubble = grGetSprite(iniGetString(kTextFile, "dialog", "path"), nullptr, 0);
+    h.bubble = grGetSprite(langGetString("dialog", "path"), nullptr, 0);
 
     // The game font is loaded before the hero; this takes one more reference.
     grReleaseSprite(h.font);

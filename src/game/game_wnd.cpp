@@ -11,6 +11,7 @@
 #include "gr/sprite.h"
 #include "host/host.h"
 #include "res/ini.h"
+#include "res/lang.h"
 #include "snd/snd.h"
 #include "ui/root.h"
 #include "ui/sprite.h"
@@ -146,15 +147,7 @@ void GameWnd::Build(const char* layout) {
     flashLeaf = loadAnim("data/blik.tga", 10, 11);
     flashCube = loadAnim("data/blik_kub.tga", 10, 11);
 
-    static const char* const kTextKeys[BONUS_KINDS] = {"Bonusx2", "Bonusx3", "BonusAll", "BonusRot", "BonusFr",
-                                                       "BonusTNTH", "BonusTNTV", "BonusTNT", "BonusChain"};
-    for (int k = 0; k < BONUS_KINDS; ++k)
-        for (int line = 0; line < 2; ++line) {
-            char key[32];
-            std::snprintf(key, sizeof key, "%s%d", kTextKeys[k], line + 1);
-            const char* s = iniGetString("data/english.ini", "interviu", key);
-            std::snprintf(bonusLines[k * 2 + line], 45, "%s", s ? s : "");
-        }
+    loadTexts();
     loadSkinImages();
     // Once the resources are in, the board's draws differ from run to run.
     float ms = timeGetMs();
@@ -186,6 +179,18 @@ void GameWnd::loadSkinImages() {
         swapSprite(art.bonus[k], grGetSprite(name, alpha, 1));
     }
     art.flash = cubes ? flashCube : flashLeaf;
+}
+
+void GameWnd::loadTexts() {
+    static const char* const kTextKeys[BONUS_KINDS] = {"Bonusx2", "Bonusx3", "BonusAll", "BonusRot", "BonusFr",
+                                                       "BonusTNTH", "BonusTNTV", "BonusTNT", "BonusChain"};
+    for (int k = 0; k < BONUS_KINDS; ++k)
+        for (int line = 0; line < 2; ++line) {
+            char key[32];
+            std::snprintf(key, sizeof key, "%s%d", kTextKeys[k], line + 1);
+            const char* s = langGetString("interviu", key);
+            std::snprintf(bonusLines[k * 2 + line], 45, "%s", s ? s : "");
+        }
 }
 
 const char* GameWnd::bonusText(int kind, int line) const {

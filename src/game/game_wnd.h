@@ -75,6 +75,8 @@ public:
     // The eight kind images of a leaf set (the main menu and the options page
     // call this); reload reads them from their files again.
     void loadKindImages(int set, bool reload);
+    // The level-up lines about each bonus, in the chosen language.
+    void loadTexts();
     // Images that depend on the skin: fire look, glow, bonuses.
     void loadSkinImages();
 

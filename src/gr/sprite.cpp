@@ -10,6 +10,7 @@
 #include "host/host.h"
 #include "core/names.h"
 #include "res/file.h"
+#include "res/lang.h"
 
 #include <cstring>
 #include <new>
@@ -371,6 +372,9 @@ static grSprite* create(int kind, const char* fileName, const char* alphaName) {
 }
 
 grSprite* grGetSprite(const char* fileName, const char* alphaName, int reload) {
+    // Pictures with words in them have a copy per language; the copy is cached
+    // under its own name, so a change of language shows on the next page.
+    fileName = langPicture(fileName);
     if (!fileName || !*fileName || !nameFits(fileName, "grGetSprite")) return nullptr;
     if (!tableReady()) return nullptr;
     if (grSprite* s = findKind(fileName, GRKIND_SPRITE)) {

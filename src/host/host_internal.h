@@ -14,7 +14,7 @@ void hostRequestClose();
 void hostPumpEvents(uint32_t ms);
 // Translations used by the event pump (and its tests).
 int hostKeyFromSdl(int sdlKey);                       // 0 when the game has no use for it
-int hostLatin1FromUtf8(const char* s, char* out, int cap);  // bytes written
+int hostCp1252FromUtf8(const char* s, char* out, int cap);  // bytes written (Windows-1252)
 
 // host_pixels.cpp: a 32-bit pixel layout with 8-bit channels (most window
 // surfaces): the bit position of each channel and the bits every pixel carries

@@ -2,6 +2,7 @@
 // and presentation, and the single-instance check.
 #include "host/host.h"
 #include "host/host_internal.h"
+#include "core/charset.h"
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <algorithm>
@@ -395,21 +396,20 @@ int hostKeyFromSdl(int k) {
     return 0;
 }
 
-int hostLatin1FromUtf8(const char* s, char* out, int cap) {
+int hostCp1252FromUtf8(const char* s, char* out, int cap) {
     int n = 0;
-    const unsigned char* p = (const unsigned char*)s;
-    while (*p && n < cap) {
-        unsigned c = *p;
-        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-        if (extra < 0) { ++p; continue; }  // a stray continuation byte
-        unsigned cp = extra == 0 ? c : c & (0x3F >> extra);
-        ++p;
-        bool ok = true;
-        for (int i = 0; i < extra; ++i, ++p) {
-            if ((*p & 0xC0) != 0x80) { ok = false; break; }
-            cp = cp << 6 | (*p & 0x3F);
+    size_t left = std::strlen(s);
+    while (left && n < cap) {
+        uint32_t cp;
+        size_t len = charsetDecodeUtf8(s, left, &cp);
+        if (!len) len = 1;  // a stray or cut-short byte is skipped
+        else {
+            // The game's text is 8-bit: what the set has no place for is dropped.
+            int b = charsetFromUnicode(cp);
+            if (b >= 32 && b != 127) out[n++] = (char)b;
         }
-        if (ok && cp >= 32 && cp < 256 && cp != 127) out[n++] = (char)cp;  // the game's text is 8-bit
+        s += len;
+        left -= len;
     }
     return n;
 }
@@ -510,7 +510,7 @@ static void handle(const SDL_Event& e) {
     }
     case SDL_TEXTINPUT: {
         char buf[32];
-        int n = hostLatin1FromUtf8(e.text.text, buf, (int)sizeof buf);
+        int n = hostCp1252FromUtf8(e.text.text, buf, (int)sizeof buf);
         for (int i = 0; i < n; ++i) hostDeliver(HOST_MSG_CHAR, (uint8_t)buf[i], 1);
         break;
     }

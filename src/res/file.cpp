@@ -16,6 +16,7 @@
 #include <zlib.h>
 
 int filePackLoad(const char* name, void** data, int* found);  // pack.cpp
+int filePackHas(const char* name);                              // pack.cpp
 
 static char pathBuf[FILE_PATH_LEN];
 
@@ -229,6 +230,14 @@ int fileRead(FILE* f, void* p, int n) {
 int fileWrite(FILE* f, const void* p, int n) {
     if (!f || !p || n <= 0) return 0;
     return (int)std::fwrite(p, 1, (size_t)n, f);
+}
+
+int fileExists(const char* name) {
+    if (!name || !*name) return 0;
+    if (filePackHas(name)) return 1;
+    const char* path = filePath(name);
+    struct stat st;
+    return *path && stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 int fileLoad(const char* name, void** data) {

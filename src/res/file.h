@@ -76,6 +76,10 @@ int fileWrite(FILE* f, const void* p, int n);
 typedef void (*fileTraceFn)(const char* name, int found);
 void fileSetTrace(fileTraceFn fn);
 
+// 1 when fileLoad would find the file (a pack entry or a regular file on the
+// disk), without reading it or telling the trace.
+int fileExists(const char* name);
+
 // Whole file into memory: pack entries first, then the disk. Returns the length
 // and sets *data (release it with memFree), or 0 with *data null (the reason in
 // fileLastProblem). Disk files over FILE_MAX_INI (".ini") or FILE_MAX_DISK are

@@ -4,6 +4,7 @@
 // Cached texts are not zero-terminated (they may be a pack entry's shared
 // block), so every scan carries its end pointer.
 #include "res/ini.h"
+#include "res/lang.h"
 #include "res/file.h"
 #include "core/mem.h"
 #include "core/names.h"
@@ -365,19 +366,18 @@ void iniDeleteSection(const char* file, const char* section) {
     splice(f, (size_t)(open - t.p), (size_t)(p - t.p), "");
 }
 
+const char* iniGetFlat(const char* file, const char* key) {
+    IniFile* f = cached(file);
+    if (!f || !key) return copyValue(nullptr, nullptr);
+    // A flat list of "key=text" lines before any section.
+    Text t = textOf(f);
+    return copyValue(findKeyFrom(skipBlanks(t.p, t.end), t.end, key), t.end);
+}
+
 const uint16_t* iniGetText(const char* file, const char* section, const char* key) {
     char v[256];
     std::snprintf(v, sizeof v, "%s", iniGetString(file, section, key));
-    const char* src = v;
-    if (v[0] == '#') {
-        IniFile* tr = cached("data/translation.ini");
-        src = "";
-        if (tr) {
-            // A flat list of "#key=text" lines before any section.
-            Text t = textOf(tr);
-            src = copyValue(findKeyFrom(skipBlanks(t.p, t.end), t.end, v), t.end);
-        }
-    }
+    const char* src = v[0] == '#' ? langCaption(v) : v;
     size_t i = 0;
     for (; src[i] && i < sizeof wideBuf / sizeof wideBuf[0] - 1; ++i) wideBuf[i] = (uint8_t)src[i];
     wideBuf[i] = 0;

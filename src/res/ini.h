@@ -19,8 +19,12 @@ int iniSetFloat(const char* file, const char* section, const char* key, float x)
 int iniSections(const char* file, char* buffer, int size = 32768);
 void iniDeleteSection(const char* file, const char* section);
 
-// The value widened to 16-bit characters; a value starting with '#' is looked up
-// in "data/translation.ini" instead.
+// The value widened to 16-bit characters; a value starting with '#' is a
+// caption key, looked up in the chosen language's texts (langCaption).
+// A value from the flat list of "key=text" lines before the first section
+// (the caption files); "" when the key is not there.
+const char* iniGetFlat(const char* file, const char* key);
+
 const uint16_t* iniGetText(const char* file, const char* section, const char* key);
 
 // Changes to one file made between these calls are applied to its cached text

@@ -185,6 +185,12 @@ static const char* packOf(const PackEntry& e) {
     return "its pack";
 }
 
+// Whether an open pack holds a usable entry of that name.
+int filePackHas(const char* name) {
+    int i = findEntry(name);
+    return i >= 0 && entries[i].length > 0;
+}
+
 // First half of fileLoad: the entry of an equal name, shared or inflated.
 // *found = 1 when the entry is there but could not be used (logged).
 int filePackLoad(const char* name, void** data, int* found) {

@@ -175,8 +175,8 @@ LevelUpPage::LevelUpPage(GameWnd* b)
     escIndex = (int8_t)FindIndex("next");
 
     if (bonusNext) {
-        // The bonus level's name is shown as the layout writes it.
-        if (ieWnd* line0 = FindChild("line0")) line0->SetText(iniGetString(layout, "bonuslevel", "name"));
+        // The bonus level's name, a caption like the layout's others.
+        if (ieWnd* line0 = FindChild("line0")) line0->SetTextW(iniGetText(layout, "bonuslevel", "name"));
     } else if (line01) {
         line01->SetTextF("%d", g.level + 1);  // levels count from 1 on screen
     }

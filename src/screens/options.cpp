@@ -13,6 +13,7 @@
 #include "gr/sprite.h"
 #include "host/host.h"
 #include "res/ini.h"
+#include "res/lang.h"
 #include "res/prof.h"
 #include "screens/progress.h"
 #include "screens/screens.h"
@@ -36,6 +37,17 @@ int optionsMiniCount(float value) {
 // A control whose class the layout names with its "type" key.
 static ieWnd* typedControl(const char* section) { return ieCreateControl(iniGetString(kLayout, section, "type")); }
 
+// The captions of w's windows again from the layout, in the language now in
+// use (a window is named after its section; the switches' alternatives are
+// windows of their own below the switch).
+static void retranslate(ieWnd* w) {
+    for (int i = 0; i < WND_MAX_CHILDREN && w->children[i]; ++i) {
+        ieWnd* c = w->children[i];
+        if (iniGetString(kLayout, c->name, "name")[0] == '#') c->SetTextW(iniGetText(kLayout, c->name, "name"));
+        retranslate(c);
+    }
+}
+
 static void backBufferSize(int* w, int* h) {
     grSprite* t = grGetTarget();
     *w = t && t->width > 0 ? t->width : 320;
@@ -52,6 +64,7 @@ OptionsPage::OptionsPage() : leafSet(PROF_DEFAULT_LEAF_SET), leaf(nullptr) {
     Load(kLayout, "main");
     ieWnd* orient = AddControl(typedControl("orient"), kLayout, "orient", WND_NORMAL, 0, SCREEN_FONT_MENU);
     ieWnd* mode = AddControl(typedControl("mode"), kLayout, "mode", WND_NORMAL, 0, SCREEN_FONT_MENU);
+    ieWnd* language = AddControl(typedControl("language"), kLayout, "language", WND_NORMAL, 0, SCREEN_FONT_MENU);
     ieWnd* sound = AddControl(new (std::nothrow) ieProgress(), kLayout, "sound", WND_NORMAL, 0, SCREEN_FONT_MENU);
     ieWnd* music = AddControl(new (std::nothrow) ieProgress(), kLayout, "music", WND_NORMAL, 0, SCREEN_FONT_MENU);
     ieWnd* small = AddControl(new (std::nothrow) ieProgress(), kLayout, "small", WND_NORMAL, 0, SCREEN_FONT_MENU);
@@ -62,7 +75,7 @@ OptionsPage::OptionsPage() : leafSet(PROF_DEFAULT_LEAF_SET), leaf(nullptr) {
         AddControl(new (std::nothrow) ieSprite(), kLayout, s, WND_IGNORE, 0, SCREEN_FONT_MENU);
     AddControl(new (std::nothrow) ieSprite(), kLayout, "title", WND_IGNORE, 3, SCREEN_FONT_MENU);
     // Labels of the leaf set, the orientation and the mini-leaf bar.
-    for (const char* s : {"strleaf", "strorient", "strsmall"})
+    for (const char* s : {"strleaf", "strorient", "strsmall", "strlanguage"})
         AddControl(new (std::nothrow) ieSprite(), kLayout, s, WND_IGNORE, 0, SCREEN_FONT_MENU);
     heroSetVisible(0);
 
@@ -80,6 +93,7 @@ OptionsPage::OptionsPage() : leafSet(PROF_DEFAULT_LEAF_SET), leaf(nullptr) {
     // On a desktop the switch shows the window's own full screen, which is what
     // a player there means by it; the device flag alone changes nothing there.
     if (mode) mode->selected = (int8_t)(hostGetOptions().headless ? (flags & GRFLAG_FULLSCREEN) : hostWindowFullscreen());
+    if (language) language->selected = (int8_t)langCurrent();
     const Profile* p = progressCurrentProfile();
     if (sound) sound->SetValue(p ? p->effectsVolume : sndGetVolume(SNDTYPE_SOUND));
     if (music) music->SetValue(p ? p->musicVolume : sndGetVolume(SNDTYPE_MUSIC));
@@ -120,6 +134,13 @@ int OptionsPage::Command(ieWnd* sender) {
         flags &= ~GRFLAG_TURN_CCW;
         flags |= sender->selected != 0 ? GRFLAG_TURN_CCW : GRFLAG_TURN_CW;
         applyFlags(flags);
+    } else if (named(sender, "language")) {
+        // The choice is kept and shown at once: this page's captions, what the
+        // hero says and the board's lines; later pages are built in it.
+        langSet(sender->selected);
+        retranslate(this);
+        heroLoadTexts();
+        if (gameBoard) gameBoard->loadTexts();
     } else if (named(sender, "sound")) {
         float v = sender->GetValue();
         if (p) p->effectsVolume = v;

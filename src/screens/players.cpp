@@ -13,6 +13,7 @@
 #include "gr/blit.h"
 #include "gr/sprite.h"
 #include "res/ini.h"
+#include "res/lang.h"
 #include "res/prof.h"
 #include "screens/screens.h"
 #include "snd/snd.h"
@@ -23,6 +24,7 @@
 #include "ui/sprite.h"
 
 static const char* const kNameLayout = "data/ini/entername.ini";
+static const int kNameExtraKeys = 6;  // the "extra" key places in the layout
 static const char* const kListLayout = "data/ini/profiles.ini";
 static const char* const kDeleteLayout = "data/ini/dlgdel.ini";
 
@@ -99,6 +101,16 @@ NameEntryPage::NameEntryPage(bool fromList) : edit(nullptr), confirmed(0) {
     }
     for (const char* s : {"_", "del", "<-"})
         AddControl(new (std::nothrow) ieSprite(), f, s, WND_NORMAL, 0, SCREEN_FONT_MENU);
+    // The language's own letters, one key each in the places the layout keeps
+    // free for them ("extra1" on); English has none, and its page none of these.
+    char letters[kNameExtraKeys + 1];
+    std::snprintf(letters, sizeof letters, "%s", langCaption("#nameKeys"));
+    for (int i = 0; letters[i]; ++i) {
+        char section[8], caption[2] = {letters[i], 0};
+        std::snprintf(section, sizeof section, "extra%d", i + 1);
+        ieWnd* key = AddControl(new (std::nothrow) ieSprite(), f, section, WND_NORMAL, 0, SCREEN_FONT_MENU);
+        if (key) key->SetText(caption);
+    }
     // Opened from the player list, the page can be left again without a new
     // player; opened by the main menu for want of any player, it waits for a
     // name, and Escape is "ok".

@@ -18,9 +18,22 @@ int ieSprite::Draw() { return spriteDraw(this); }
 int ieText::KeyDown(int key, int data) { return PressKeyDown(key, data); }
 int ieText::KeyUp(int key, int data) { return PressKeyUp(key, data); }
 
-// The caption is broken at spaces. A line ends after the first word that makes
-// it wider than the window (that word stays on the line), so layouts size xs a
-// word short of the real room. Spaces are kept as written.
+int ieTextBreak(const grFont* font, const uint16_t* text, int len, int start, int xs, int* end) {
+    for (int pos = start;;) {
+        int e = pos;
+        while (e < len && text[e] != ' ') ++e;
+        if (grTextWidthW(font, text + start, e - start) > xs) {
+            *end = e;
+            return e + (e < len ? 1 : 0);
+        }
+        if (e >= len) {
+            *end = e;
+            return e;
+        }
+        pos = e + 1;
+    }
+}
+
 int ieText::Draw() {
     if (hidden) return 0;
     DrawImage();
@@ -32,30 +45,15 @@ int ieText::Draw() {
         int ax = xalign < 0 ? x : x + (xs < 0 ? -xs : xs) / 2;
         int lineY = y;
         uint16_t line[128];
-        int start = 0;
-        while (start < len) {
-            int end, consumed;
-            for (int pos = start;;) {
-                int e = pos;
-                while (e < len && text[e] != ' ') ++e;
-                if (grTextWidthW(font, text + start, e - start) > xs) {
-                    end = e;
-                    consumed = e - start + (e < len ? 1 : 0);
-                    break;
-                }
-                if (e >= len) {
-                    end = e;
-                    consumed = e - start;
-                    break;
-                }
-                pos = e + 1;
-            }
+        for (int start = 0; start < len;) {
+            int end;
+            int next = ieTextBreak(font, text, len, start, xs, &end);
             int n = end - start;
             for (int i = 0; i < n; ++i) line[i] = text[start + i];
             line[n] = 0;
             grDrawTextW(font, ax, lineY, line, style, hAlign, 0);
             lineY += grFontHeight(font);
-            start += consumed;
+            start = next;
         }
     }
     for (int i = 0; i < WND_MAX_CHILDREN && children[i]; ++i) children[i]->Draw();

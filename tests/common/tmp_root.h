@@ -1,8 +1,8 @@
 // A fresh temporary program directory (a TmpDir that the host takes as the
 // program folder). The game's global state that lives on between tests (packs,
-// INI cache, log, saved-file notes) is reset on both ends. TmpProgramDir is
-// the directory as an object (a test that wants one for a part of its run);
-// TmpRoot is the same as a fixture, one directory per test.
+// INI cache, chosen language, log, saved-file notes) is reset on both ends.
+// TmpProgramDir is the directory as an object (a test that wants one for a
+// part of its run); TmpRoot is the same as a fixture, one directory per test.
 #pragma once
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include "host/host.h"
 #include "res/file.h"
 #include "res/ini.h"
+#include "res/lang.h"
 #include "res/saved.h"
 #include "core/log.h"
 #include "common/tmp_dir.h"
@@ -39,6 +40,7 @@ public:
         for (const char* p : {"data/base.pk", "data/dynamic.pk", "a.pk", "b.pk", "c.pk", "d.pk"})
             while (fileClosePack(p)) {}
         iniFree();
+        langForget();
         errClose();
         savedForget();
     }

@@ -11,6 +11,9 @@
 # found it (without data/), "script.txt" the replay script and "args" how the
 # program was started. The autoplay cases are made here from autoplay/.
 set -euo pipefail
+# The recorded replays are the English game's: the machine's locale must not
+# pick another language for them.
+export LC_ALL=C
 here="$(cd "$(dirname "$0")" && pwd)"
 mode="${1:?check or record}"
 build="$(cd "${2:?build folder}" && pwd)"

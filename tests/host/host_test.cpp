@@ -242,10 +242,13 @@ TEST(Input, KeysAndTextTranslate) {
     };
     for (const Case& c : cases) EXPECT_EQ(hostKeyFromSdl(c.sdl), c.vk) << c.sdl;
 
+    // Typed text arrives in the game's Windows-1252: Latin-1 letters keep their
+    // code, the euro sign and the oe ligature take theirs from 0x80-0x9F, and
+    // what the set lacks (A-macron, a C1 control, a cut sequence) is dropped.
     char out[16];
-    int n = hostLatin1FromUtf8("a\xc3\xa9\xe2\x82\xac" "b\xc3", out, sizeof out);  // a, e-acute, euro sign, b, cut sequence
-    EXPECT_EQ(std::string(out, (size_t)n), "a\xe9" "b");
-    EXPECT_EQ(hostLatin1FromUtf8("abc", out, 2), 2);
+    int n = hostCp1252FromUtf8("a\xc3\xa9\xe2\x82\xac" "\xc5\x93\xc4\x80\xc2\x85" "b\xc3", out, sizeof out);
+    EXPECT_EQ(std::string(out, (size_t)n), "a\xe9\x80\x9c" "b");
+    EXPECT_EQ(hostCp1252FromUtf8("abc", out, 2), 2);
 }
 
 namespace {

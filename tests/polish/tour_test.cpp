@@ -3,10 +3,17 @@
 // the bonus level, and a lost block-turn game. Every name the program reads is
 // watched: none may be missing, no message box may appear, nothing may reach
 // gerr.log, and every caption of the layouts it opened must have its text.
+// Every tour runs in each language the game speaks: each text must fit its
+// place (buttons, labels, switches, help panels, the hero's bubble, the
+// level-up lines) and every character of it must have a glyph in the font it
+// is drawn with; every language must carry every text key English has.
 // The same scripts make the README's screenshots (docs/screenshots/make.sh).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 #include <fstream>
 #include <map>
 #include <set>
@@ -25,7 +32,9 @@
 #include "gr/sprite.h"
 #include "common/in_process.h"
 #include "ui/minileaf.h"
+#include "res/lang.h"
 #include "res/prof.h"
+#include "ui/sprite.h"
 
 namespace {
 
@@ -48,8 +57,68 @@ std::string sourceFile(const std::string& rel) {
 // start they are not there yet.
 const std::set<std::string> kOwnFiles = {"profiles.ini", "highscore.dat", "game.ini"};
 
+// The codes a font has glyphs for, from its metrics file ("version 0 height
+// count" and then one "code x y pre width post" line per glyph).
+std::set<int> glyphsOf(const std::string& font) {
+    std::string fh = font.substr(0, font.rfind('.')) + ".fh";
+    void* d = nullptr;
+    int n = fileLoad(fh.c_str(), &d);
+    std::set<int> codes;
+    if (n <= 0) return codes;
+    std::istringstream in(std::string((const char*)d, (size_t)n));
+    fileFree(d);
+    int version, zero, height, count;
+    in >> version >> zero >> height >> count;
+    for (int i = 0; i < count; ++i) {
+        int code, x, y, pre, w, post;
+        if (!(in >> code >> x >> y >> pre >> w >> post)) break;
+        codes.insert(code);
+    }
+    return codes;
+}
+
+// The first character of text that the font cannot draw ("" when none);
+// spaces are drawn as gaps and need none.
+std::string missingGlyph(const std::set<int>& glyphs, const std::string& text) {
+    for (unsigned char c : text)
+        if (c != ' ' && !glyphs.count(c)) {
+            char b[8];
+            std::snprintf(b, sizeof b, "0x%02X", c);
+            return b;
+        }
+    return "";
+}
+
+// "key=value" lines of an INI text by section ("" for the list before the
+// first one); comments and blank lines skipped.
+std::map<std::string, std::map<std::string, std::string>> iniEntries(const std::string& file) {
+    std::map<std::string, std::map<std::string, std::string>> out;
+    void* d = nullptr;
+    int n = fileLoad(file.c_str(), &d);
+    if (n <= 0) return out;
+    std::istringstream in(std::string((const char*)d, (size_t)n));
+    fileFree(d);
+    std::string line, section;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == ';') continue;
+        if (line[0] == '[') {
+            section = line.substr(1, line.find(']') - 1);
+            out[section];
+            continue;
+        }
+        size_t eq = line.find('=');
+        if (eq != std::string::npos) out[section][line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return out;
+}
+
+const char* const kLanguages[] = {"english", "german", "french", "spanish"};
+
 class Tour : public InProcessRun {
 protected:
+    std::string language = "english";
+    int paragraphsChecked = 0;
     std::map<std::string, bool> seen;
     std::string errText;
 
@@ -61,9 +130,20 @@ protected:
 
     // Runs tour/<name>.txt (with tour/<name>.ini as the players' file when there
     // is one) for one step past its last line, watching every name read.
-    int tour(const std::string& name, long steps) {
+    // The language is the one the test runs in: chosen in "game.ini", or with
+    // fromEnvironment left to the environment of a first start (LC_ALL).
+    int tour(const std::string& name, long steps, bool fromEnvironment = false) {
         std::string profiles = sourceFile("tests/polish/tour/" + name + ".ini");
         if (!profiles.empty()) put("profiles.ini", profiles);
+        const char* saved = std::getenv("LC_ALL");
+        std::string savedValue = saved ? saved : "";
+        if (fromEnvironment) {
+            static const std::map<std::string, std::string> kLocale = {
+                {"english", "C"}, {"german", "de_DE.UTF-8"}, {"french", "fr_FR.UTF-8"}, {"spanish", "es_ES.UTF-8"}};
+            setenv("LC_ALL", kLocale.at(language).c_str(), 1);
+        } else {
+            put("game.ini", "[main]\nlanguage=" + language + "\n");
+        }
         put("script.txt", sourceFile("tests/polish/tour/" + name + ".txt"));
         g_seen = &seen;
         fileSetTrace(trace);
@@ -72,6 +152,9 @@ protected:
         errText = testing::internal::GetCapturedStderr();
         fileSetTrace(nullptr);
         g_seen = nullptr;
+        if (saved) setenv("LC_ALL", savedValue.c_str(), 1);
+        else unsetenv("LC_ALL");
+        EXPECT_EQ(langName(langCurrent()), language);
         return rc;
     }
 
@@ -105,39 +188,87 @@ protected:
     }
 
     // Every "name=#key" caption of the layouts the program opened translates to
-    // some text (read back through the packs, as the pages read them), and on a
-    // button (a section with images) the text fits the button's width: button
-    // captions are drawn on one line.
+    // some text (read back through the packs, as the pages read them) that the
+    // font it is drawn with has every glyph of, and that fits its place: on a
+    // button (a section with images) and on a label within the width, since
+    // both are drawn on one line; an alternative of a switch between the
+    // switch's arrows; a help paragraph, wrapped as the page wraps it, within
+    // the panel and above the next paragraph (or the back button).
     void expectCaptionsTranslated() {
         ASSERT_EQ(fileOpenPack("data/base.pk"), 1);
         ASSERT_EQ(grInit(320, 240, 16, 0), 0);
+        const int panelRight = 308, arrow = 18;
         int layouts = 0, buttons = 0;
         for (const auto& s : seen) {
             const std::string& file = s.first;
             if (file.rfind("data/ini/", 0) != 0) continue;
             ++layouts;
-            void* d = nullptr;
-            int n = fileLoad(file.c_str(), &d);
-            ASSERT_GT(n, 0) << file;
-            std::istringstream in(std::string((const char*)d, (size_t)n));
-            fileFree(d);
-            std::string line, section;
-            while (std::getline(in, line)) {
-                if (!line.empty() && line.back() == '\r') line.pop_back();
-                if (line.size() > 1 && line[0] == '[') section = line.substr(1, line.find(']') - 1);
-                if (line.rfind("name=#", 0) != 0) continue;
-                std::string text;
-                for (const uint16_t* t = iniGetText(file.c_str(), section.c_str(), "name"); *t; ++t) text += (char)*t;
-                EXPECT_FALSE(text.empty()) << file << " [" << section << "] " << line << " has no text";
-                int xs = iniGetInt(file.c_str(), section.c_str(), "xs");
-                if (xs <= 0 || !*iniGetString(file.c_str(), section.c_str(), "normal")) continue;
-                std::string fontName = iniGetString(file.c_str(), section.c_str(), "font");
-                if (fontName.empty()) fontName = "data/fontmenu.tga";
+            auto entries = iniEntries(file);
+            ASSERT_FALSE(entries.empty()) << file;
+            const char* f = file.c_str();
+            bool help = file.rfind("data/ini/help", 0) == 0;
+            std::map<int, int> blocks;  // a help paragraph's first line y -> its lines
+            int lineHeight = 0;
+            for (const auto& sec : entries) {
+                const char* section = sec.first.c_str();
+                auto name = sec.second.find("name");
+                if (name == sec.second.end() || name->second.rfind("#", 0) != 0) continue;
+                std::vector<uint16_t> wide;
+                for (const uint16_t* t = iniGetText(f, section, "name"); *t; ++t) wide.push_back(*t);
+                std::string text(wide.begin(), wide.end());
+                wide.push_back(0);
+                std::string where = file + " [" + sec.first + "] \"" + text + "\"";
+                EXPECT_FALSE(text.empty()) << where << " has no text";
+                bool paragraph = help && sec.first.rfind("line", 0) == 0;
+                std::string fontName = iniGetString(f, section, "font");
+                if (fontName.empty()) fontName = paragraph ? "data/fontgame.tga" : "data/fontmenu.tga";
+                EXPECT_EQ(missingGlyph(glyphsOf(fontName), text), "") << where << " in " << fontName;
                 grFont* font = grGetFont(fontName.c_str());
                 ASSERT_NE(font, nullptr) << fontName;
-                EXPECT_LE(grTextWidth(font, text.c_str()), xs - 8) << file << " [" << section << "] \"" << text << "\"";
+                int width = grTextWidth(font, text.c_str());
+                int xs = iniGetInt(f, section, "xs");
+                int x = iniGetInt(f, section, "x");
+                if (paragraph) {
+                    int len = (int)text.size(), lines = 0;
+                    for (int start = 0, end; start < len; ++lines) {
+                        int next = ieTextBreak(font, wide.data(), len, start, xs, &end);
+                        EXPECT_LE(x + grTextWidthW(font, wide.data() + start, end - start), panelRight)
+                            << where << " line " << lines + 1;
+                        start = next;
+                    }
+                    blocks[iniGetInt(f, section, "y")] = lines;
+                    lineHeight = grFontHeight(font);
+                    ++paragraphsChecked;
+                } else if (xs > 0 && *iniGetString(f, section, "normal")) {
+                    EXPECT_LE(width, xs - 8) << where;
+                    ++buttons;
+                } else if (xs > 0) {
+                    EXPECT_LE(width, xs) << where;
+                } else if (sec.first == "bonuslevel") {
+                    // The level-up page's name of the bonus level, shown in
+                    // place of the level's number caption.
+                    EXPECT_LE(width, iniGetInt(f, "line0", "xs")) << where;
+                } else {
+                    // An alternative of a switch: the section some switch names
+                    // by a number key.
+                    int room = 0;
+                    for (const auto& other : entries)
+                        for (const auto& kv : other.second)
+                            if (kv.first.size() == 1 && std::isdigit((unsigned char)kv.first[0]) &&
+                                kv.second == sec.first)
+                                room = iniGetInt(f, other.first.c_str(), "xs") - 2 * arrow - 4;
+                    EXPECT_GT(room, 0) << where << " has no place";
+                    EXPECT_LE(width, room) << where;
+                }
                 grReleaseSprite(font);
-                ++buttons;
+            }
+            // Paragraph lines are centred on their y, one font height apart.
+            int backTop = iniGetInt(f, "back", "y");
+            for (auto it = blocks.begin(); it != blocks.end(); ++it) {
+                auto next = std::next(it);
+                int bottom = it->first + (it->second - 1) * lineHeight + lineHeight / 2;
+                int limit = next != blocks.end() ? next->first - lineHeight / 2 : backTop;
+                EXPECT_LE(bottom, limit) << file << ": the paragraph at y " << it->first << " runs into the next";
             }
         }
         EXPECT_GT(layouts, 0);
@@ -147,8 +278,20 @@ protected:
     }
 };
 
-TEST_F(Tour, MenusFromTheFirstStart) {
-    ASSERT_EQ(tour("menus", 1200), 0) << errText;
+// The same tours in each language.
+class TourIn : public Tour, public testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        Tour::SetUp();
+        language = GetParam();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, TourIn, testing::ValuesIn(kLanguages),
+                         [](const testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
+TEST_P(TourIn, MenusFromTheFirstStart) {
+    ASSERT_EQ(tour("menus", 1200, true), 0) << errText;
     expectScreens({{"loading", "LoadingPage"},
                    {"name_entry", "NameEntryPage"},
                    {"main_menu", "MainMenu"},
@@ -171,11 +314,17 @@ TEST_F(Tour, MenusFromTheFirstStart) {
             EXPECT_NE(h.texts[slot][0], 0) << "hero phrase slot " << slot;
         }
 
+    // The start page's title is drawn in the language's own picture.
+    if (language != "english") {
+        EXPECT_TRUE(seen["data/ui/" + language + "/bg_start.jpg"]) << "the start page's picture in " << language;
+    }
+
     expectNothingMissing();
     expectCaptionsTranslated();
+    EXPECT_GE(paragraphsChecked, 18);  // the help pages' paragraphs among them
 }
 
-TEST_F(Tour, SwapLevelWonIntoTheBonusLevel) {
+TEST_P(TourIn, SwapLevelWonIntoTheBonusLevel) {
     ASSERT_EQ(tour("swap", 926), 0) << errText;
     expectScreens({{"level_swap", "GameWnd"},
                    {"game_menu", "GameMenu"},
@@ -192,7 +341,7 @@ TEST_F(Tour, SwapLevelWonIntoTheBonusLevel) {
     expectCaptionsTranslated();
 }
 
-TEST_F(Tour, BlockTurnGameLost) {
+TEST_P(TourIn, BlockTurnGameLost) {
     ASSERT_EQ(tour("turn", 1501), 0) << errText;
     expectScreens({{"level_turn", "GameWnd"},
                    {"level_up_bonus", "LevelUpPage"},
@@ -241,8 +390,10 @@ TEST_F(Tour, EveryShippedLayoutIsOpened) {
 // The texts the hero and the level-up page show fit their room: phrase lines
 // in 19 characters and the speech bubble's 86 pixels of the game font, the
 // eighteen bonus lines in 44 characters and the width of the level-up page's
-// bonus lines.
-TEST_F(Tour, TextsFitTheirRoom) {
+// bonus lines; the game font draws every letter of them, and the menu font
+// every letter the name entry offers as a key of its own (six at most).
+TEST_P(TourIn, TextsFitTheirRoom) {
+    const std::string file = "data/" + language + ".ini";
     ASSERT_EQ(fileOpenPack("data/base.pk"), 1);
     ASSERT_EQ(grInit(320, 240, 16, 0), 0);
     grFont* font = grGetFont("data/fontgame.tga");
@@ -251,9 +402,11 @@ TEST_F(Tour, TextsFitTheirRoom) {
     const int bubbleWidth = 86;
     const int bonusWidth = iniGetInt("data/ini/levelupb.ini", "intervu1", "xs");
     EXPECT_GT(bonusWidth, 100);
+    const std::set<int> glyphs = glyphsOf("data/fontgame.tga");
+    ASSERT_GT(glyphs.size(), 200u);
     void* d = nullptr;
-    int n = fileLoad("data/english.ini", &d);
-    ASSERT_GT(n, 0);
+    int n = fileLoad(file.c_str(), &d);
+    ASSERT_GT(n, 0) << file;
     std::istringstream in(std::string((const char*)d, (size_t)n));
     fileFree(d);
     std::string line, section;
@@ -270,6 +423,9 @@ TEST_F(Tour, TextsFitTheirRoom) {
         size_t len = line.size() - eq - 1;
         ++lines[section];
         std::string text = line.substr(eq + 1);
+        if (section == "hero" || section == "interviu") {
+            EXPECT_EQ(missingGlyph(glyphs, text), "") << line;
+        }
         if (section == "hero") {
             EXPECT_LE(len, 19u) << line;
             EXPECT_LE(grTextWidth(font, text.c_str()), bubbleWidth) << line;
@@ -282,6 +438,10 @@ TEST_F(Tour, TextsFitTheirRoom) {
     }
     EXPECT_EQ(lines["interviu"], 18);
 
+    std::string keys = iniEntries(language == "english" ? "data/translation.ini" : file)[""]["#nameKeys"];
+    EXPECT_LE(keys.size(), 6u) << keys;
+    EXPECT_EQ(missingGlyph(glyphsOf("data/fontmenu.tga"), keys), "") << keys;
+
     // The speech bubble is named here and lives in the hero's pack.
     std::string bubble = iniGetString("data/english.ini", "dialog", "path");
     ASSERT_EQ(fileOpenPack("data/dynamic.pk"), 1);
@@ -291,6 +451,34 @@ TEST_F(Tour, TextsFitTheirRoom) {
     fileClosePack("data/dynamic.pk");
     grReleaseSprite(font);
     grDone();
+    fileClosePack("data/base.pk");
+}
+
+// Every language has every text English has: each "#key" caption of
+// translation.ini in its list before the first section, each key of each
+// section of english.ini in the same section, and nothing English lacks (a
+// misspelt key would be shown nowhere). The pages fall back to English for a
+// key that is missing, so only this check sees it.
+TEST_F(Tour, EveryLanguageHasEveryText) {
+    ASSERT_EQ(fileOpenPack("data/base.pk"), 1);
+    auto english = iniEntries("data/english.ini");
+    english[""] = iniEntries("data/translation.ini")[""];
+    ASSERT_GT(english[""].size(), 50u);
+    ASSERT_GT(english["hero"].size(), 40u);
+    for (const char* lang : kLanguages) {
+        if (std::string(lang) == "english") continue;
+        auto texts = iniEntries(std::string("data/") + lang + ".ini");
+        ASSERT_FALSE(texts.empty()) << lang;
+        for (const auto& sec : english) {
+            if (sec.first == "dialog") continue;  // the bubble's picture, the same in all
+            for (const auto& kv : sec.second)
+                EXPECT_TRUE(texts[sec.first].count(kv.first)) << lang << " lacks [" << sec.first << "] " << kv.first;
+        }
+        for (const auto& sec : texts)
+            for (const auto& kv : sec.second)
+                EXPECT_TRUE(english[sec.first].count(kv.first)) << lang << " has [" << sec.first << "] " << kv.first
+                                                                << ", which English has not";
+    }
     fileClosePack("data/base.pk");
 }
 

@@ -7,6 +7,7 @@
 #include "gr/screen.h"
 #include "gr/sprite.h"
 #include "pages_support.h"
+#include "res/lang.h"
 #include "res/prof.h"
 #include "screens/options.h"
 #include "snd/snd.h"
@@ -17,6 +18,7 @@ const char* kOptions =
     "[main]\nxs=320\nys=240\n"
     "[orient]\ntype=switchselect\nx=140\ny=66\nxs=156\nys=20\n0=alt\n1=alt\n"
     "[mode]\ntype=switchselect\nx=140\ny=42\nxs=156\nys=20\n0=alt\n1=alt\n"
+    "[language]\ntype=switchselect\nx=140\ny=18\nxs=156\nys=20\n0=alt\n1=alt\n2=alt\n3=alt\n"
     "[alt]\nname=x\n"
     "[left]\nxs=18\nys=20\n[right]\nxs=18\nys=20\n"
     "[sound]\nx=168\ny=92\nxs=120\nys=16\n"
@@ -24,7 +26,7 @@ const char* kOptions =
     "[small]\nx=168\ny=136\nxs=120\nys=16\n"
     "[leaf]\nx=38\ny=180\nxs=244\nys=20\n"
     "[back]\nx=115\ny=210\nxs=90\nys=22\n"
-    "[title]\nname=Options\n";
+    "[title]\nname=#options\n";
 
 class Options : public PagesTest {
 protected:
@@ -155,4 +157,43 @@ TEST_F(Options, OrientationTurnsOnlyATurnedPicture) {
         EXPECT_EQ(grCurrentFlags(), c.expected) << "from " << c.flags << " alternative " << c.alternative;
         root->RemoveChild(page);
     }
+}
+
+// The language switch shows the language in use; a choice is kept in
+// "game.ini" at once, and the page's captions (its switches' alternatives
+// among them), the hero and the board's level-up lines speak it without a
+// restart.
+TEST_F(Options, LanguageSwitchIsKeptAndThePageHeroAndBoardSpeakIt) {
+    std::string layout = kOptions;
+    layout.replace(layout.find("[alt]\nname=x"), 12, "[alt]\nname=#window");
+    put("data/ini/options.ini", layout);
+    put("data/translation.ini", "#options=Options\n#window=Window\n");
+    put("data/english.ini", "[hero]\nMenuHello1=Hello!\n[interviu]\nBonusx21=Double score\n");
+    put("data/spanish.ini", "#options=Opciones\n#window=Ventana\n"
+                            "[hero]\nMenuHello1=\xa1Hola!\n[interviu]\nBonusx21=Puntos dobles\n");
+    auto caption = [](const ieWnd* w) {
+        char buf[256];
+        w->GetText(buf);
+        return std::string(buf);
+    };
+    put("game.ini", "[main]\nname=Canopy\nlanguage=german\n");
+    openPage();
+    ASSERT_NE(control("language"), nullptr);
+    EXPECT_EQ(control("language")->selected, LANG_GERMAN);
+    EXPECT_EQ(caption(control("title")), "Options");  // German lacks it: English
+    choose("language", LANG_SPANISH);
+    EXPECT_EQ(langCurrent(), LANG_SPANISH);
+    EXPECT_EQ(caption(control("title")), "Opciones");
+    EXPECT_EQ(caption(control("mode")->children[1]), "Ventana");
+    EXPECT_STREQ(heroGet().texts[2], "\xa1Hola!");  // slot 2: MenuHello1
+    EXPECT_STREQ(board->bonusText(0, 0), "Puntos dobles");
+    iniFree();
+    std::string ini = read("game.ini");
+    EXPECT_NE(ini.find("language=spanish"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("name=Canopy"), std::string::npos) << ini;
+
+    choose("language", LANG_ENGLISH);
+    EXPECT_EQ(caption(control("title")), "Options");
+    EXPECT_STREQ(heroGet().texts[2], "Hello!");
+    EXPECT_STREQ(board->bonusText(0, 0), "Double score");
 }

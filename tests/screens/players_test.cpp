@@ -6,6 +6,7 @@
 
 #include "chars/hero.h"
 #include "pages_support.h"
+#include "res/lang.h"
 #include "res/prof.h"
 #include "screens/players.h"
 #include "snd/snd.h"
@@ -27,6 +28,9 @@ std::string nameLayout() {
     s += "[del]\nx=143\ny=152\nxs=34\nys=18\nname=Del\n";
     s += "[<-]\nx=181\ny=152\nxs=34\nys=18\nname=<-\n";
     s += "[back]\nx=24\ny=190\nxs=80\nys=22\n";
+    for (int i = 1; i <= 6; ++i)
+        s += "[extra" + std::to_string(i) + "]\nx=" + std::to_string(i < 4 ? 11 + 20 * i : 171 + 20 * i) +
+             "\ny=152\nxs=18\nys=18\n";
     return s;
 }
 
@@ -99,7 +103,9 @@ TEST_F(Players, OkButtonConfirmsATypedName) {
 }
 
 TEST_F(Players, OnScreenKeysTypeAndDelete) {
+    put("data/translation.ini", "#nameKeys=\r\n");
     auto* page = open(new NameEntryPage());
+    EXPECT_EQ(page->FindChild("extra1"), nullptr);  // English has no letters of its own
     for (const char* k : {"c", "a", "t", "_"}) tapOn(page->FindChild(k));
     EXPECT_EQ(text(page->edit), "cat_");
     EXPECT_EQ(page->SelectedChild(), page->edit);  // typing goes back to the field
@@ -113,6 +119,26 @@ TEST_F(Players, OnScreenKeysTypeAndDelete) {
     key(8);
     EXPECT_EQ(text(page->edit), "a");
     EXPECT_EQ(profTable.count, 0);
+}
+
+// A language's own letters get keys of their own (English has none), and they
+// and any other typed Windows-1252 letter reach profiles.ini as single bytes.
+TEST_F(Players, LanguageLettersHaveKeysAndAreStoredAsBytes) {
+    put("data/french.ini", "#nameKeys=\xe9\xe8\xe7\r\n");
+    langSet(LANG_FRENCH);
+    auto* page = open(new NameEntryPage());
+    ASSERT_NE(page->FindChild("extra3"), nullptr);
+    EXPECT_EQ(text(page->FindChild("extra2")), "\xe8");
+    EXPECT_EQ(page->FindChild("extra4"), nullptr);
+    type("L");
+    tapOn(page->FindChild("extra1"));
+    type("a\x9c");  // oe ligature, typed
+    EXPECT_EQ(text(page->edit), "L\xe9" "a\x9c");
+    key(13);
+    ASSERT_EQ(profTable.count, 1);
+    EXPECT_STREQ(profTable.records[0].name, "L\xe9" "a\x9c");
+    iniFree();
+    EXPECT_NE(read("profiles.ini").find("name=L\xe9" "a\x9c"), std::string::npos) << read("profiles.ini");
 }
 
 TEST_F(Players, NamesHoldElevenCharacters) {

@@ -4,7 +4,20 @@
 #include "draw.h"
 #include "out.h"
 
+#include <map>
 #include <string>
+#include <vector>
+
+// One language's texts, as far as the art needs them (texts.cpp).
+struct ArtLanguage {
+    std::string name;  // "" for English, else the text file's name ("german")
+    std::string file;  // where the texts come from, for messages
+    std::map<std::string, std::string> keys;  // "#key" -> UTF-8 text
+    // The text of a key; a missing or empty one stops the build.
+    const std::string& text(const std::string& key) const;
+};
+// English first, then every other language file in content/text, by name.
+std::vector<ArtLanguage> artLanguages(const std::string& textDir);
 
 void genFonts();
 void genLeaves();     // leaf sets 1-4, cube sets 5-8, their masks
@@ -12,9 +25,9 @@ void genBonuses();    // bonus overlays for leaves and cubes
 void genEffects();    // glow, flash, fire, burnt leaf, explosion debris, star, flare, cursor
 void genMiniLeaves(); // mini leaves and minileaf.ini
 void genHero();       // hero strips, hero.ini and the speech bubble
-void genUi();
+void genUi(const std::vector<ArtLanguage>& langs);  // UI kit: backgrounds, panels, buttons, bars, pictures
 // The desktop icon as a size x size PNG.
-bool genIcon(int size, const std::string& file);         // UI kit: backgrounds, panels, buttons, bars, pictures
+bool genIcon(int size, const std::string& file);
 // Preview only: sample screens composed from the written files.
 void genMocks(const std::string& previewDir);
 

@@ -2,6 +2,7 @@
 // out in one row, repeated once per colour band below each other, plus the
 // metrics file (format 2: code, x, y, pre-advance, width, post-advance).
 #include "art.h"
+#include "core/charset.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -46,8 +47,14 @@ std::vector<int> codesOf(const FontSpec& f) {
         for (const char* p = "+-0123456789x"; *p; ++p) c.push_back((unsigned char)*p);
         return c;
     }
+    // Every printable code of the game's 8-bit set, Windows-1252: ASCII, the
+    // typography of 0x80-0x9F (the five bytes the set leaves undefined have no
+    // glyph), and the Latin-1 letters and signs from the no-break space on, so
+    // the texts in every language and typed names find all their letters.
     for (int i = 33; i < 127; ++i) c.push_back(i);
-    for (int i = 161; i < 256; ++i) c.push_back(i);
+    for (int i = 0x80; i < 0xA0; ++i)
+        if (charsetToUnicode((uint8_t)i)) c.push_back(i);
+    for (int i = 0xA0; i < 256; ++i) c.push_back(i);
     return c;
 }
 
@@ -61,9 +68,15 @@ std::vector<Glyph> renderGlyphs(const FontSpec& f) {
     FT_Set_Pixel_Sizes(face, 0, (FT_UInt)f.pixelSize);
     std::vector<Glyph> out;
     for (int code : codesOf(f)) {
-        // The text is 8-bit Latin-1, so the code is also the Unicode code point.
-        FT_UInt gi = FT_Get_Char_Index(face, (FT_ULong)code);
-        if (!gi || FT_Load_Glyph(face, gi, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT)) continue;
+        // A code the font is meant to have must be drawn: a gap here would show
+        // as a blank in the game, so a face without the letter stops the build.
+        uint32_t cp = charsetToUnicode((uint8_t)code);
+        FT_UInt gi = FT_Get_Char_Index(face, (FT_ULong)cp);
+        if (!gi || FT_Load_Glyph(face, gi, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT)) {
+            std::fprintf(stderr, "artgen: %s has no glyph for U+%04X (byte 0x%02X of %s)\n",
+                         facePath(f.face).c_str(), (unsigned)cp, (unsigned)code, f.name);
+            std::exit(1);
+        }
         FT_GlyphSlot g = face->glyph;
         Glyph gl;
         gl.code = code;

@@ -1,7 +1,9 @@
 // canopy-artgen OUT [PREVIEW_DIR]
 // canopy-artgen --icon SIZE FILE.png
 // Draws the game's images, fonts and animation tables into OUT/data/... and
-// writes OUT/manifest.txt listing every file written, in order.
+// writes OUT/manifest.txt listing every file written, in order. The words
+// drawn into pictures come from the text files in CANOPY_TEXT_DIR (the source
+// tree's content/text).
 #include "art.h"
 
 #include <cstdio>
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
         return genIcon(size, argv[3]) ? 0 : 1;
     }
     gOut.root = argv[1];
+    std::vector<ArtLanguage> langs = artLanguages(CANOPY_TEXT_DIR);
     if (argc > 2) gPreview = argv[2];
     genFonts();
     genLeaves();
@@ -48,7 +51,7 @@ int main(int argc, char** argv) {
     genEffects();
     genMiniLeaves();
     genHero();
-    genUi();
+    genUi(langs);
     doneFaces();
     if (!gPreview.empty()) genMocks(gPreview);
     std::string list;

@@ -262,6 +262,14 @@ void ribbon(cairo_t* cr, double cx, double y, double w) {
     cairo_fill(cr);
 }
 
+// "bg_start" for English, "german_bg_start" for a language's own copy.
+std::string previewName(const std::string& dir, const std::string& name) {
+    std::string sub = dir.substr(std::string("data/ui/").size());
+    for (char& ch : sub)
+        if (ch == '/') ch = '_';
+    return sub + name;
+}
+
 // A zooming picture: a title on a soft glow with leaves around it.
 void drawPicture(Canvas& c, const std::string& text, Col top, Col bottom, uint32_t seed) {
     int w = c.w, h = c.h;
@@ -286,34 +294,37 @@ void drawPicture(Canvas& c, const std::string& text, Col top, Col bottom, uint32
     titleText(c, SANS_BOLD, size, text, w / 2.0, h / 2.0 + size * 0.36, top, bottom, hex(0x2a1004), 2.2);
 }
 
-void picture(const std::string& name, const std::string& text, int w, int h, Col top, Col bottom, uint32_t seed) {
+void picture(const std::string& dir, const std::string& name, const std::string& text, int w, int h, Col top,
+             Col bottom, uint32_t seed) {
     Canvas c(w, h);
     drawPicture(c, text, top, bottom, seed);
-    outTga32("data/ui/" + name + ".tga", c.s);
-    previewSheet(name, c.s, 2);
+    outTga32(dir + name + ".tga", c.s);
+    previewSheet(previewName(dir, name), c.s, 2);
 }
 
 // Titles that pages without a title control carry in their background.
 struct Title {
-    const char* text;         // in the ribbon, or null
-    const char* picture;      // a big picture title, or null
+    std::string text;         // in the ribbon, or empty
+    std::string picture;      // a big picture title, or empty
     double px, py, pw, ph;    // where the picture goes
 };
 
-void bgPage(const std::string& name, int sceneNo, bool withPanel, bool withRibbon, const Title& t = {}) {
+// `dir` is data/ui/ for English and data/ui/<language>/ for the others.
+void bgPage(const std::string& dir, const std::string& name, int sceneNo, bool withPanel, bool withRibbon,
+            const Title& t = {}) {
     Canvas c(320, 240);
     scene(c, sceneOf(sceneNo));
     if (withPanel) panel(c.cr, 12, 34, 296, 198, 0.9);
     if (withRibbon) ribbon(c.cr, 160, 6, 180);
-    if (t.text) titleText(c, SANS_COND_BOLD, 14, t.text, 160, 22, hex(0xffffff), hex(0xffe0a0), hex(0x3a1004), 1.4);
-    if (t.picture) {
+    if (!t.text.empty()) titleText(c, SANS_COND_BOLD, 14, t.text, 160, 22, hex(0xffffff), hex(0xffe0a0), hex(0x3a1004), 1.4);
+    if (!t.picture.empty()) {
         Canvas p((int)t.pw, (int)t.ph);
         drawPicture(p, t.picture, hex(0xd8ff90), hex(0x3aa020), 5);
         cairo_set_source_surface(c.cr, p.s, t.px, t.py);
         cairo_paint(c.cr);
     }
-    outJpeg("data/ui/" + name + ".jpg", c.s, 92);
-    previewSheet(name, c.s, 2);
+    outJpeg(dir + name + ".jpg", c.s, 92);
+    previewSheet(previewName(dir, name), c.s, 2);
 }
 
 void bgGame() {
@@ -654,24 +665,36 @@ void helpPictures() {
 
 }  // namespace
 
-void genUi() {
+void genUi(const std::vector<ArtLanguage>& langs) {
+    const ArtLanguage& en = langs.front();
+    const std::string ui = "data/ui/";
     helpPictures();
-    bgPage("bg_first", 0, false, false, {nullptr, "Canopy", 40, 60, 240, 72});
-    bgPage("bg_main", 2, false, false, {nullptr, "Canopy", 5, 4, 220, 64});
-    bgPage("bg_start", 1, false, true, {"New game", nullptr, 0, 0, 0, 0});
-    bgPage("bg_options", 2, true, true);
-    bgPage("bg_help", 0, true, true);
-    bgPage("bg_scores", 1, true, true);
-    bgPage("bg_name", 2, true, true);
-    bgPage("bg_players", 2, true, true, {"Players", nullptr, 0, 0, 0, 0});
-    bgPage("bg_end", 3, false, false, {nullptr, "Thanks for playing!", 20, 80, 280, 60});
+    bgPage(ui, "bg_first", 0, false, false, {"", "Canopy", 40, 60, 240, 72});
+    bgPage(ui, "bg_main", 2, false, false, {"", "Canopy", 5, 4, 220, 64});
+    bgPage(ui, "bg_start", 1, false, true, {en.text("#newGame"), "", 0, 0, 0, 0});
+    bgPage(ui, "bg_options", 2, true, true);
+    bgPage(ui, "bg_help", 0, true, true);
+    bgPage(ui, "bg_scores", 1, true, true);
+    bgPage(ui, "bg_name", 2, true, true);
+    bgPage(ui, "bg_players", 2, true, true, {en.text("#players"), "", 0, 0, 0, 0});
+    bgPage(ui, "bg_end", 3, false, false, {"", en.text("#thanks"), 20, 80, 280, 60});
     bgGame();
     dialogs();
     smallParts();
     bars();
-    picture("logo", "Canopy", 220, 64, hex(0xd8ff90), hex(0x3aa020), 5);
-    picture("wins", "Level complete!", 240, 56, hex(0xfff6a0), hex(0xf0a010), 6);
-    picture("gameover", "Game over", 220, 60, hex(0xffc0a0), hex(0xd02010), 7);
-    picture("bonuslevel", "Bonus level!", 220, 60, hex(0xc0f0ff), hex(0x2a80e0), 8);
-    picture("thanks", "Thanks for playing!", 260, 50, hex(0xfff6a0), hex(0xf0a010), 9);
+    picture(ui, "logo", "Canopy", 220, 64, hex(0xd8ff90), hex(0x3aa020), 5);
+    // The pictures that carry words, once per language: English in data/ui/,
+    // the others in data/ui/<language>/ under the same names.
+    for (const ArtLanguage& l : langs) {
+        std::string dir = l.name.empty() ? ui : ui + l.name + "/";
+        if (!l.name.empty()) {
+            bgPage(dir, "bg_start", 1, false, true, {l.text("#newGame"), "", 0, 0, 0, 0});
+            bgPage(dir, "bg_players", 2, true, true, {l.text("#players"), "", 0, 0, 0, 0});
+            bgPage(dir, "bg_end", 3, false, false, {"", l.text("#thanks"), 20, 80, 280, 60});
+        }
+        picture(dir, "wins", l.text("#lvDone"), 240, 56, hex(0xfff6a0), hex(0xf0a010), 6);
+        picture(dir, "gameover", l.text("#gameOver"), 220, 60, hex(0xffc0a0), hex(0xd02010), 7);
+        picture(dir, "bonuslevel", l.text("#lvBonusLevel"), 220, 60, hex(0xc0f0ff), hex(0x2a80e0), 8);
+        picture(dir, "thanks", l.text("#thanks"), 260, 50, hex(0xfff6a0), hex(0xf0a010), 9);
+    }
 }
