@@ -43,6 +43,12 @@ enum {
     GAME_NO_CELL = -20,    // cursorCell: none
     GAME_PARKED = -1000,   // stylus cell after a block turn
     GAME_CURSOR_PARTS = 5, // four corners and the turn centre
+    // A drag swaps once the stylus, held down, has gone this far from where
+    // it was pressed (a third of a cell: a shaking hand's tap stays a tap)...
+    GAME_DRAG_START = FIELD_CELL / 3,
+    // ...at least this many times as far along one axis as along the other
+    // (a diagonal says no neighbour).
+    GAME_DRAG_AXIS_RATIO = 2,
 };
 
 class GameWnd : public ieScreen, private FieldListener {
@@ -152,6 +158,10 @@ public:
     bool firstBonusPlaced = false;
     bool menuHover = false;           // the stylus is over the menu button
     int lastFlashX = -1, lastFlashY = -1;
+    // A press on a leaf in the swap scheme that may become a drag: the cell
+    // and the point it was pressed at; ends with the release or the swap.
+    bool dragArmed = false;
+    int dragCellX = 0, dragCellY = 0, dragFromX = 0, dragFromY = 0;
 
     // --- effects ---
     Emitter emitters[EMITTER_COUNT];
@@ -183,5 +193,8 @@ private:
     void rotateNeighbours(int x, int y, int direction);
     void startSweep();
     bool tapOnField() const;
+    bool movesBlocked() const;
+    void swapTap(int cx, int cy);
+    void dragTo(int px, int py);
     void releaseImages();
 };

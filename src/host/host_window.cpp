@@ -152,6 +152,9 @@ bool hostWindowCreate(const char* className, const char* title, int x, int y, in
     // emulated device screen already is; the desktop window goes full screen
     // only when the player asks for it (--fullscreen).
     (void)caption;
+    // A finger is the stylus too: SDL turns touches into the left button's
+    // press, moves and release, so a tap and a drag come the mouse's way.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     fullscreen = o.fullscreen;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -521,12 +524,12 @@ static void handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        int flag = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2
-                 : e.button.button == SDL_BUTTON_MIDDLE ? 0x10 : 0;
+        int flag = e.button.button == SDL_BUTTON_LEFT ? HOST_BUTTON_LEFT : e.button.button == SDL_BUTTON_RIGHT ? HOST_BUTTON_RIGHT
+                 : e.button.button == SDL_BUTTON_MIDDLE ? HOST_BUTTON_MIDDLE : 0;
         if (!flag) break;
         pointerMoved();
         buttons = down ? buttons | flag : buttons & ~flag;
-        int msg = flag == 1 ? HOST_MSG_LBUTTONDOWN : flag == 2 ? HOST_MSG_RBUTTONDOWN : HOST_MSG_MBUTTONDOWN;
+        int msg = flag == HOST_BUTTON_LEFT ? HOST_MSG_LBUTTONDOWN : flag == HOST_BUTTON_RIGHT ? HOST_MSG_RBUTTONDOWN : HOST_MSG_MBUTTONDOWN;
         hostDeliver(down ? msg : msg + 1, buttons, mousePoint(e.button.x, e.button.y));
         break;
     }
