@@ -106,6 +106,12 @@ public:
     void setCursor(int a, int b);   // snapped position of a cell (or a block's bottom-right cell)
     void hideCursor();
     void setSelection(int cx, int cy);
+    // The frame that shows players of keys and pads where their cursor is:
+    // around the cell (cx, cy), or the 2 x 2 block with that top-left cell in
+    // the turn scheme. The key cursor shows it; the stylus hides it.
+    void showKeyFrame(int cx, int cy);
+    void hideKeyFrame();
+    void drawKeyFrame() const;
     void drawBar(ieProgress* bar);
     int barFill(const ieProgress* bar) const;
 
@@ -160,6 +166,8 @@ public:
     int lastFlashX = -1, lastFlashY = -1;
     // A press on a leaf in the swap scheme that may become a drag: the cell
     // and the point it was pressed at; ends with the release or the swap.
+    bool keyFrameShown = false;
+    int keyFrameX = 0, keyFrameY = 0;
     bool dragArmed = false;
     int dragCellX = 0, dragCellY = 0, dragFromX = 0, dragFromY = 0;
 

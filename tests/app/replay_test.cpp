@@ -136,6 +136,63 @@ TEST_F(Replay, LongNamesStayInTheirPlaces) {
     }
 }
 
+// Luma of a shot's pixel, 0..255.
+int luma(const std::vector<uint8_t>& px, int x, int y) {
+    const uint8_t* p = &px[(y * 320 + x) * 3];
+    return (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000;
+}
+
+// The ring at `inset` pixels inside the square [x0, x0 + size) at y0 (its
+// 4 * (size - 2 * inset) points, corners twice): how many are light (luma >=
+// 200) and dark (luma <= 40).
+std::pair<int, int> ringShades(const std::vector<uint8_t>& px, int x0, int y0, int size, int inset) {
+    int light = 0, dark = 0;
+    int a = inset, b = size - 1 - inset;
+    for (int i = a; i <= b; ++i) {
+        const int pts[4][2] = {{x0 + i, y0 + a}, {x0 + i, y0 + b}, {x0 + a, y0 + i}, {x0 + b, y0 + i}};
+        for (const auto& q : pts) {
+            int l = luma(px, q[0], q[1]);
+            light += l >= 200;
+            dark += l <= 40;
+        }
+    }
+    return {light, dark};
+}
+
+// The key cursor's frame: the first key press on the board frames the middle
+// cell (swap scheme) or block (turn scheme) with a light band between dark
+// lines, on every leaf set; a stylus move takes it away again.
+TEST_F(Replay, KeyCursorIsFramedOnEveryLeafSetUntilTheStylusMoves) {
+    const std::string toClassic = "10 key enter\n50 key enter\n95 key enter\n";
+    const std::string toTurn = "10 key enter\n50 key enter\n95 key down\n98 key down\n101 key down\n104 key right\n"
+                               "107 key up\n110 key up\n113 key up\n116 key enter\n";
+    struct Case {
+        const char* scheme;
+        const std::string* start;
+        int size;  // the framed square: a cell or a 2 x 2 block from the cursor's first place
+    } schemes[] = {{"swap", &toClassic, 25}, {"block turn", &toTurn, 50}};
+    const int x0 = 20 + 25 * 3, y0 = x0;  // cell or block (3, 3)
+    for (const Case& c : schemes)
+        for (int set = 1; set <= 8; ++set) {
+            SCOPED_TRACE(std::string(c.scheme) + ", leaf set " + std::to_string(set));
+            put("profiles.ini", "[main]\nnum_user=1\ncurrent_user=0\n[0]\nname=Robin\nsmall=0\nballs=" +
+                                    std::to_string(set) + "\n");
+            std::string s = *c.start + "200 key right\n205 shot keys.png\n206 move 300 10\n"
+                                       "210 shot stylus.png\n210 dump d.txt\n";
+            ASSERT_EQ(run(s, 211), 0) << errText;
+            ASSERT_EQ(screenIn("d.txt"), "GameWnd");
+            auto keys = shotPixels(path("keys.png")), stylus = shotPixels(path("stylus.png"));
+            ASSERT_FALSE(keys.empty());
+            ASSERT_FALSE(stylus.empty());
+            auto ring = [&](int inset) { return 4 * (c.size - 2 * inset); };
+            for (int inset : {0, 3}) EXPECT_EQ(ringShades(keys, x0, y0, c.size, inset).second, ring(inset)) << inset;
+            for (int inset : {1, 2}) EXPECT_EQ(ringShades(keys, x0, y0, c.size, inset).first, ring(inset)) << inset;
+            // Without the frame the leaves and the board show through its lines.
+            EXPECT_LT(ringShades(stylus, x0, y0, c.size, 0).second, ring(0));
+            EXPECT_LT(ringShades(stylus, x0, y0, c.size, 1).first, ring(1));
+        }
+}
+
 // A portrait device: the picture turns, the saved flags say so, and taps aimed
 // at back-buffer points still hit their buttons.
 TEST_F(Replay, PortraitScreenTurnsThePicture) {
