@@ -89,6 +89,11 @@ int GameWnd::KeyDown(int key, int data) {
         if (!field.gameOver) openScreen(gameScreens().gameMenu);
         return 1;
     }
+    // The hint on demand: its key, or a tap on the count of moves it hints at.
+    if (key == GAME_KEY_HINT || (key == VK_STYLUS && canleafText && insideEdges(canleafText, stylusX, stylusY))) {
+        showHint();
+        return 1;
+    }
     if (key != VK_STYLUS && key != VK_STYLUS2 && key != VK_TAB) return 0;
     if (!tapOnField()) return 0;
     int cx, cy;

@@ -43,6 +43,7 @@ enum {
     GAME_NO_CELL = -20,    // cursorCell: none
     GAME_PARKED = -1000,   // stylus cell after a block turn
     GAME_CURSOR_PARTS = 5, // four corners and the turn centre
+    GAME_KEY_HINT = 'H',   // the key that asks for the hint (a pad's Y sends it too)
     // A drag swaps once the stylus, held down, has gone this far from where
     // it was pressed (a third of a cell: a shaking hand's tap stays a tap)...
     GAME_DRAG_START = FIELD_CELL / 3,
@@ -102,6 +103,9 @@ public:
     // The hero's comment on a move that just ended.
     void comment();
     void winByBar();
+    // Shows the hint now, as waiting long enough would (and at the same
+    // price: none); nothing while no move can be hinted.
+    void showHint();
     void openScreen(ieWnd* (*make)(GameWnd*));
     void setCursor(int a, int b);   // snapped position of a cell (or a block's bottom-right cell)
     void hideCursor();

@@ -451,6 +451,7 @@ static int padKey(int button) {
     case SDL_CONTROLLER_BUTTON_A: return VK_RETURN;
     case SDL_CONTROLLER_BUTTON_B: return VK_ESCAPE;
     case SDL_CONTROLLER_BUTTON_X: return 32;
+    case SDL_CONTROLLER_BUTTON_Y: return 'H';  // the hint on the board
     case SDL_CONTROLLER_BUTTON_START: return VK_PAUSE;
     }
     return 0;

@@ -11,7 +11,7 @@ int hostScriptKey(const std::string& name) {
     static const struct { const char* n; int vk; } names[] = {
         {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"left", VK_LEFT}, {"right", VK_RIGHT},
         {"up", VK_UP}, {"down", VK_DOWN}, {"home", VK_HOME}, {"end", VK_END},
-        {"backspace", VK_BACK}, {"delete", VK_DELETE}, {"space", 32}, {"tab", 9},
+        {"backspace", VK_BACK}, {"delete", VK_DELETE}, {"space", 32}, {"tab", 9}, {"h", 'H'},
     };
     for (const auto& k : names)
         if (name == k.n) return k.vk;

@@ -42,5 +42,5 @@ bool hostScriptParse(const std::string& text, const std::vector<std::string>& ho
 int hostScriptPadButton(const std::string& name);
 
 // The virtual-key code of a key name (enter escape left right up down home end
-// backspace delete) or of a decimal code; 0 when unknown.
+// backspace delete space tab h) or of a decimal code; 0 when unknown.
 int hostScriptKey(const std::string& name);

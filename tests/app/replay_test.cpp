@@ -193,6 +193,45 @@ TEST_F(Replay, KeyCursorIsFramedOnEveryLeafSetUntilTheStylusMoves) {
         }
 }
 
+// The hint on demand: the H key, a pad's Y and a tap on the count of moves
+// each make the same leaves glow at once, at most the three of a move, and
+// cost nothing (the dump, score and all, is the one of a board left alone).
+TEST_F(Replay, HintOnDemandGlowsAtOnceForFree) {
+    put("profiles.ini", "[main]\nnum_user=1\ncurrent_user=0\n[0]\nname=Robin\nsmall=0\nballs=1\n");
+    const std::string toClassic = "10 key enter\n50 key enter\n95 key enter\n";
+    auto play = [&](const std::string& input) {
+        std::string s = toClassic + input + "204 shot s.png\n204 dump d.txt\n";
+        EXPECT_EQ(run(s, 205), 0) << errText;
+        EXPECT_EQ(screenIn("d.txt"), "GameWnd");
+        return std::make_pair(shotPixels(path("s.png")), read("d.txt"));
+    };
+    auto alone = play("");
+    ASSERT_FALSE(alone.first.empty());
+    std::vector<uint8_t> first;
+    for (const char* input : {"200 key h\n", "200 pad y\n", "200 tap 259 49\n"}) {
+        SCOPED_TRACE(input);
+        auto asked = play(input);
+        ASSERT_FALSE(asked.first.empty());
+        EXPECT_EQ(asked.second, alone.second);
+        // A glowing leaf's ring changes more than half of its cell (about
+        // 360 of 625 pixels on this board); what spills into a neighbour, less
+        // (at most about 210).
+        int cells = 0;
+        for (int cy = 0; cy < 8; ++cy)
+            for (int cx = 0; cx < 8; ++cx) {
+                int changed = 0;
+                for (int y = 20 + 25 * cy; y < 45 + 25 * cy; ++y)
+                    for (int x = 20 + 25 * cx; x < 45 + 25 * cx; ++x)
+                        changed += !sameArea(asked.first, alone.first, x, x + 1, y, y + 1);
+                cells += changed > 25 * 25 / 2;
+            }
+        EXPECT_GE(cells, 1);
+        EXPECT_LE(cells, 3);
+        if (first.empty()) first = asked.first;
+        EXPECT_TRUE(sameArea(asked.first, first, 20, 220, 20, 220));
+    }
+}
+
 // A portrait device: the picture turns, the saved flags say so, and taps aimed
 // at back-buffer points still hit their buttons.
 TEST_F(Replay, PortraitScreenTurnsThePicture) {
