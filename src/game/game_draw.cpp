@@ -1,5 +1,5 @@
-// Drawing a frame of the board, back to front: background, bars, texts,
-// leaves, fire, explosions, cursor, mini leaves, hero, popups and the veil
+// Drawing a frame of the board, back to front: background, bars, leaves,
+// fire, explosions, cursor, mini leaves, texts and menu button, hero, popups and the veil
 // under the level-up page.
 #include <cmath>
 
@@ -38,6 +38,13 @@ void GameWnd::drawBar(ieProgress* bar) {
 }
 
 namespace {
+// Where the board's background has its plates, frames included: the score,
+// the move count and the room for the menu button, [x0, x1) x [y0, y1).
+struct PlateRect {
+    int x0, y0, x1, y1;
+};
+const PlateRect kPlates[] = {{228, 3, 317, 26}, {228, 28, 274, 51}, {275, 28, 319, 51}};
+
 // The key cursor's frame: a light band between two dark lines, so that one of
 // them stands out on every leaf set, light leaves or dark, and on the board.
 enum {
@@ -81,10 +88,6 @@ int GameWnd::Draw() {
         drawBar(freezeBar);
         snow.draw(starImage);
     }
-    if (scoreText) scoreText->Draw();
-    if (canleafText) canleafText->Draw();
-    if (menuButton) menuButton->Draw();
-
     // A leaf's shake shows only in the frame right after the step that drew it.
     const bool boardStepped = steppedAt == ieRootWnd::StepSerial();
     for (Leaf* l : field.grid)
@@ -107,7 +110,15 @@ int GameWnd::Draw() {
 
     drawKeyFrame();
 
+    // The falling mini leaves are decoration: they pass behind the plates of
+    // the score, the move count and the menu button, which the player must be
+    // able to read; the background's plates are painted again over them.
     miniDraw();
+    if (bg)
+        for (const PlateRect& r : kPlates) grDrawSpriteRect(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, bg, r.x0, r.y0, 0);
+    if (scoreText) scoreText->Draw();
+    if (canleafText) canleafText->Draw();
+    if (menuButton) menuButton->Draw();
     heroDraw();
     popups.draw(uiScoreFont);
 

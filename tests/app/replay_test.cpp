@@ -232,6 +232,34 @@ TEST_F(Replay, HintOnDemandGlowsAtOnceForFree) {
     }
 }
 
+// The falling mini leaves pass behind the plates of the score, the move count
+// and the menu button: with forty of them falling, those plates look as they
+// do with none, while the leaves do show below them.
+TEST_F(Replay, MiniLeavesFallBehindTheBoardPlates) {
+    auto shots = [&](int leaves) {
+        put("profiles.ini", "[main]\nnum_user=1\ncurrent_user=0\n[0]\nname=Robin\nsmall=" + std::to_string(leaves) +
+                                "\nballs=1\n");
+        std::string s = "10 key enter\n50 key enter\n95 key enter\n";
+        for (int step = 150; step <= 450; step += 50) s += std::to_string(step) + " shot s" + std::to_string(step) + ".png\n";
+        EXPECT_EQ(run(s, 451), 0) << errText;
+        std::vector<std::vector<uint8_t>> v;
+        for (int step = 150; step <= 450; step += 50) v.push_back(shotPixels(path("s" + std::to_string(step) + ".png")));
+        return v;
+    };
+    auto none = shots(0), many = shots(40);
+    bool seen = false;  // a mini leaf somewhere right of the field, below the plates
+    for (size_t i = 0; i < none.size(); ++i) {
+        SCOPED_TRACE("shot " + std::to_string(i));
+        ASSERT_FALSE(none[i].empty());
+        ASSERT_FALSE(many[i].empty());
+        EXPECT_TRUE(sameArea(none[i], many[i], 228, 317, 3, 26));   // score
+        EXPECT_TRUE(sameArea(none[i], many[i], 228, 274, 28, 51));  // move count
+        EXPECT_TRUE(sameArea(none[i], many[i], 275, 319, 28, 51));  // menu button
+        seen = seen || !sameArea(none[i], many[i], 222, 320, 52, 140);
+    }
+    EXPECT_TRUE(seen);
+}
+
 // A portrait device: the picture turns, the saved flags say so, and taps aimed
 // at back-buffer points still hit their buttons.
 TEST_F(Replay, PortraitScreenTurnsThePicture) {
