@@ -89,6 +89,7 @@ struct hostOptions {
     const char* recordAudio = nullptr;// --record-audio FILE.wav
     bool fullscreen = false;
     int scale = 0;                    // whole window scale factor, 0 = fit the desktop
+    bool scaleFit = false;            // --scale fit: the picture fills the window at any factor
 };
 const hostOptions& hostGetOptions();
 void hostSetOptions(const hostOptions& o);

@@ -307,7 +307,9 @@ TEST_F(Devices, DragDoesWhatItsTapsDo) {
         ASSERT_EQ(run(c.board + c.drag + tail, 401), 0) << errText;
         std::string dragNow = readFile(dir + "/now.txt"), dragLater = readFile(dir + "/later.txt");
         ASSERT_EQ(screen("later.txt"), "GameWnd");
-        if (c.scores >= 0) EXPECT_EQ(std::atoi(dump("later.txt")["score"].c_str()) > 0, c.scores == 1) << dragLater;
+        if (c.scores >= 0) {
+            EXPECT_EQ(std::atoi(dump("later.txt")["score"].c_str()) > 0, c.scores == 1) << dragLater;
+        }
         ASSERT_EQ(run(c.board + c.taps + tail, 401), 0) << errText;
         EXPECT_EQ(readFile(dir + "/now.txt"), dragNow);
         EXPECT_EQ(readFile(dir + "/later.txt"), dragLater);
