@@ -79,6 +79,7 @@ int GameWnd::Stylus(int flags, int32_t point) {
 int GameWnd::KeyDown(int key, int data) {
     (void)data;
     heroResetIdle();
+    if (key == VK_STYLUS) dragArmed = false;  // every press starts afresh; a missed release leaves nothing armed
     int& st = field.state;
     if (key == VK_STYLUS && menuButton && menuButton->state == WND_ACTIVE && !field.gameOver) {
         menuButton->state = WND_PRESS;
