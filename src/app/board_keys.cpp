@@ -23,11 +23,11 @@ bool turnScheme() { return gameBoard->field.scheme == SCHEME_TURN && !gameBoard-
 
 void pointOfCell(int cx, int cy, int* px, int* py) {
     if (turnScheme()) {
-        *px = 20 + FIELD_CELL * (cx + 1);
-        *py = 20 + FIELD_CELL * (cy + 1);
+        *px = FIELD_EDGE + FIELD_CELL * (cx + 1);
+        *py = FIELD_EDGE + FIELD_CELL * (cy + 1);
     } else {
-        *px = 20 + FIELD_CELL * cx + FIELD_CELL / 2;
-        *py = 20 + FIELD_CELL * cy + FIELD_CELL / 2;
+        *px = FIELD_EDGE + FIELD_CELL * cx + FIELD_CELL / 2;
+        *py = FIELD_EDGE + FIELD_CELL * cy + FIELD_CELL / 2;
     }
 }
 
@@ -40,10 +40,18 @@ void cellOfPoint(int px, int py, int* cx, int* cy) {
     }
 }
 
+// Where the cursor is, framed on the board for the player to see.
+void showFrame() {
+    int cx, cy;
+    cellOfPoint(pointX, pointY, &cx, &cy);
+    gameBoard->showKeyFrame(cx, cy);
+}
+
 void stylusTo(int px, int py) {
     pointX = px, pointY = py;
     placed = true;
     appEvent(HOST_MSG_MOUSEMOVE, 0, wndPackPoint(px, py));
+    showFrame();
 }
 
 // The cursor follows the stylus when the stylus moved last.
@@ -61,6 +69,10 @@ void boardKeysReset() {
     placed = false;
     pointX = pointY = 0;
     held[0] = held[1] = 0;
+}
+
+void boardKeysStylusUsed() {
+    if (gameBoard) gameBoard->hideKeyFrame();
 }
 
 int boardKeyEvent(int kind, int key, int data) {
@@ -104,6 +116,7 @@ int boardKeyEvent(int kind, int key, int data) {
         return 1;
     }
     held[tap - 1] = 1;
+    showFrame();
     int32_t p = wndPackPoint(pointX, pointY);
     appEvent(HOST_MSG_MOUSEMOVE, 0, p);
     appEvent(HOST_MSG_KEYDOWN, tap, p);

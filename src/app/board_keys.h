@@ -18,5 +18,7 @@ enum {
 // keeps it from the window tree), 0 when it goes on as usual: whenever the
 // board is not the top screen, and for every other key.
 int boardKeyEvent(int kind, int key, int data);
+// The stylus moved or pressed: the cursor's frame goes until the next key.
+void boardKeysStylusUsed();
 // Forgets the cursor (a new run).
 void boardKeysReset();

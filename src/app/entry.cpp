@@ -14,7 +14,8 @@ static const char* kUsage =
     "                      (default: the folder of the executable)\n"
     "  --screen WxH        emulated device screen (default 640x480; 240x320 for a portrait device)\n"
     "  --fullscreen        start in full screen on the desktop (Alt+Enter or F11 switch it)\n"
-    "  --scale N           window scale factor, 1 to 16 (default: the largest that fits the desktop)\n"
+    "  --scale N|fit       window scale factor, 1 to 16 (default: the largest that fits the desktop);\n"
+    "                      fit: the picture fills the window at any factor (smooth where it is not whole)\n"
     "  --headless          no window and no sound device; a virtual clock of 25 ms per step\n"
     "  --script FILE       replay the input in FILE (see README.md, \"Replay mode\")\n"
     "  --steps N           end after N update steps of 25 ms\n"
@@ -90,11 +91,15 @@ static int parseArgs(int argc, char** argv, hostOptions* o, AutoplayChoice* bot)
         } else if (!std::strcmp(a, "--fullscreen")) {
             o->fullscreen = true;
         } else if (!std::strcmp(a, "--scale")) {
-            if (!parseInt(value(), 1, 16, &n)) {
-                std::fprintf(stderr, "canopy: --scale wants a whole factor from 1 to 16\n");
+            const char* v = value();
+            if (v && !std::strcmp(v, "fit")) {
+                o->scaleFit = true;
+            } else if (!parseInt(v, 1, 16, &n)) {
+                std::fprintf(stderr, "canopy: --scale wants a whole factor from 1 to 16, or fit\n");
                 return 2;
+            } else {
+                o->scale = (int)n;
             }
-            o->scale = (int)n;
         } else {
             std::fprintf(stderr, "canopy: unknown option %s\n%s", a, kUsage);
             return 2;

@@ -217,6 +217,7 @@ int wndProc(int msg, intptr_t a, intptr_t b) {
         else if (appFrame()) hostPostMessage(HOST_MSG_CLOSE, 0, 0);
         break;
     case HOST_MSG_MOUSEMOVE:
+        boardKeysStylusUsed();
         appEvent(HOST_MSG_MOUSEMOVE, (int)a, stylusToBuffer((int32_t)b));
         break;
     case HOST_MSG_LBUTTONDOWN: case HOST_MSG_LBUTTONDBL:
@@ -228,6 +229,7 @@ int wndProc(int msg, intptr_t a, intptr_t b) {
         int32_t p = stylusToBuffer((int32_t)b);
         int button = msg <= HOST_MSG_LBUTTONDBL ? VK_STYLUS : msg <= HOST_MSG_RBUTTONDBL ? VK_STYLUS2 : VK_STYLUS3;
         bool up = msg == HOST_MSG_LBUTTONUP || msg == HOST_MSG_RBUTTONUP || msg == HOST_MSG_MBUTTONUP;
+        boardKeysStylusUsed();
         appEvent(HOST_MSG_MOUSEMOVE, 0, p);
         appEvent(up ? HOST_MSG_KEYUP : HOST_MSG_KEYDOWN, button, p);
         break;

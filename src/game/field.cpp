@@ -4,12 +4,13 @@
 #include <cstring>
 
 bool fieldCellAt(int sx, int sy, int* cx, int* cy) {
-    if (sx < 20 || sx > 220 || sy < 20 || sy > 220) return false;
+    const int farEdge = FIELD_EDGE + FIELD_SIZE * FIELD_CELL;
+    if (sx < FIELD_EDGE || sx > farEdge || sy < FIELD_EDGE || sy > farEdge) return false;
     // The last few pixels of the field belong to the last cell, not a ninth one.
     if (sx > 215) sx -= 4;
     if (sy > 215) sy -= 4;
-    *cx = (sx - 20) / FIELD_CELL;
-    *cy = (sy - 20) / FIELD_CELL;
+    *cx = (sx - FIELD_EDGE) / FIELD_CELL;
+    *cy = (sy - FIELD_EDGE) / FIELD_CELL;
     return true;
 }
 

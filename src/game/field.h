@@ -38,6 +38,7 @@ enum {
     FIELD_CELLS = 64,
     FIELD_CELL = 25,     // pixels per cell
     FIELD_ORIGIN = 18,   // rest position of cell 0 (top-left of the leaf)
+    FIELD_EDGE = 20,     // the field's top-left corner on the screen, x and y; 8 cells on from it the far edge
     FIELD_FIRE_SLOTS = 8,
     FIELD_NO_CELL = -25, // selection: none
 };

@@ -1,5 +1,5 @@
-// Drawing a frame of the board, back to front: background, bars, texts,
-// leaves, fire, explosions, cursor, mini leaves, hero, popups and the veil
+// Drawing a frame of the board, back to front: background, bars, leaves,
+// fire, explosions, cursor, mini leaves, texts and menu button, hero, popups and the veil
 // under the level-up page.
 #include <cmath>
 
@@ -37,6 +37,44 @@ void GameWnd::drawBar(ieProgress* bar) {
     }
 }
 
+namespace {
+// Where the board's background has its plates, frames included: the score,
+// the move count and the room for the menu button, [x0, x1) x [y0, y1).
+struct PlateRect {
+    int x0, y0, x1, y1;
+};
+const PlateRect kPlates[] = {{228, 3, 317, 26}, {228, 28, 274, 51}, {275, 28, 319, 51}};
+
+// The key cursor's frame: a light band between two dark lines, so that one of
+// them stands out on every leaf set, light leaves or dark, and on the board.
+enum {
+    KEYFRAME_DARK = 0xFF000000u,
+    KEYFRAME_LIGHT = 0xFFFFF070u,
+    KEYFRAME_LINE = 1,  // each dark line
+    KEYFRAME_BAND = 2,  // the light band between them
+};
+
+// A frame of the given width inside [x0, x1) x [y0, y1).
+void frameRect(int x0, int y0, int x1, int y1, int width, uint32_t colour) {
+    grFillRect(x0, y0, x1, y0 + width, colour);
+    grFillRect(x0, y1 - width, x1, y1, colour);
+    grFillRect(x0, y0 + width, x0 + width, y1 - width, colour);
+    grFillRect(x1 - width, y0 + width, x1, y1 - width, colour);
+}
+}  // namespace
+
+void GameWnd::drawKeyFrame() const {
+    if (!keyFrameShown || field.gameOver || field.levelComplete) return;
+    const int cells = field.scheme == SCHEME_TURN && !field.bonusLevel ? 2 : 1;
+    int x0 = FIELD_EDGE + FIELD_CELL * keyFrameX, y0 = FIELD_EDGE + FIELD_CELL * keyFrameY;
+    int x1 = x0 + FIELD_CELL * cells, y1 = y0 + FIELD_CELL * cells;
+    frameRect(x0, y0, x1, y1, KEYFRAME_LINE, KEYFRAME_DARK);
+    frameRect(x0 + KEYFRAME_LINE, y0 + KEYFRAME_LINE, x1 - KEYFRAME_LINE, y1 - KEYFRAME_LINE, KEYFRAME_BAND,
+              KEYFRAME_LIGHT);
+    const int in = KEYFRAME_LINE + KEYFRAME_BAND;
+    frameRect(x0 + in, y0 + in, x1 - in, y1 - in, KEYFRAME_LINE, KEYFRAME_DARK);
+}
+
 int GameWnd::Draw() {
     if (!field.active) return 0;
     grSprite* bg = images[state & 3] ? images[state & 3] : images[0];
@@ -50,10 +88,6 @@ int GameWnd::Draw() {
         drawBar(freezeBar);
         snow.draw(starImage);
     }
-    if (scoreText) scoreText->Draw();
-    if (canleafText) canleafText->Draw();
-    if (menuButton) menuButton->Draw();
-
     // A leaf's shake shows only in the frame right after the step that drew it.
     const bool boardStepped = steppedAt == ieRootWnd::StepSerial();
     for (Leaf* l : field.grid)
@@ -74,7 +108,17 @@ int GameWnd::Draw() {
     for (int i = 0; i < parts; ++i)
         if (cursorImage[i]) grDrawSprite(cursorX[i], cursorY[i], cursorImage[i], 0);
 
+    drawKeyFrame();
+
+    // The falling mini leaves are decoration: they pass behind the plates of
+    // the score, the move count and the menu button, which the player must be
+    // able to read; the background's plates are painted again over them.
     miniDraw();
+    if (bg)
+        for (const PlateRect& r : kPlates) grDrawSpriteRect(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, bg, r.x0, r.y0, 0);
+    if (scoreText) scoreText->Draw();
+    if (canleafText) canleafText->Draw();
+    if (menuButton) menuButton->Draw();
     heroDraw();
     popups.draw(uiScoreFont);
 

@@ -27,7 +27,7 @@ bool GameWnd::tapOnField() const {
     return fieldCellAt(stylusX, stylusY, &cx, &cy);
 }
 
-int GameWnd::Stylus(int, int32_t point) {
+int GameWnd::Stylus(int flags, int32_t point) {
     stylusX = wndPointX(point);
     stylusY = wndPointY(point);
 
@@ -44,6 +44,8 @@ int GameWnd::Stylus(int, int32_t point) {
             if (menuButton->state == WND_ACTIVE) menuButton->state = WND_NORMAL;
         }
     }
+
+    if ((flags & HOST_BUTTON_LEFT) && dragArmed) dragTo(stylusX, stylusY);
 
     int cx, cy;
     if (!fieldCellAt(stylusX, stylusY, &cx, &cy)) return 0;
@@ -77,6 +79,7 @@ int GameWnd::Stylus(int, int32_t point) {
 int GameWnd::KeyDown(int key, int data) {
     (void)data;
     heroResetIdle();
+    if (key == VK_STYLUS) dragArmed = false;  // every press starts afresh; a missed release leaves nothing armed
     int& st = field.state;
     if (key == VK_STYLUS && menuButton && menuButton->state == WND_ACTIVE && !field.gameOver) {
         menuButton->state = WND_PRESS;
@@ -85,6 +88,11 @@ int GameWnd::KeyDown(int key, int data) {
     }
     if (key == VK_ESCAPE) {
         if (!field.gameOver) openScreen(gameScreens().gameMenu);
+        return 1;
+    }
+    // The hint on demand: its key, or a tap on the count of moves it hints at.
+    if (key == GAME_KEY_HINT || (key == VK_STYLUS && canleafText && insideEdges(canleafText, stylusX, stylusY))) {
+        showHint();
         return 1;
     }
     if (key != VK_STYLUS && key != VK_STYLUS2 && key != VK_TAB) return 0;
@@ -117,23 +125,16 @@ int GameWnd::KeyDown(int key, int data) {
         return 1;
     }
 
-    bool busy =
-        dropWave || field.turnRunning || field.levelComplete || field.swapRunning || field.burning || st != GS_WAIT;
+    bool busy = movesBlocked();
     if (key == VK_STYLUS) {
         if (busy) return 1;
         if (field.scheme == SCHEME_SWAP) {
-            Leaf* l = field.at(cx, cy);
-            if (!l) return 1;
-            int r = field.trySwap(cx, cy);
-            if (r == 0) {
-                playSound("click", false);
-                setSelection(cx, cy);
-                pendingTapX = pendingTapY = GAME_NO_TAP;
-                if (rotationAt(l, cx, cy)) fireBonus(cx, cy, BONUS_ROTATE, 0);
-            } else if (r == 1) {
-                pendingTapX = pendingTapY = GAME_NO_TAP;
-                st = GS_RESOLVE;
-            }
+            swapTap(cx, cy);
+            // A press that leaves its leaf selected may go on as a drag to a
+            // neighbour.
+            dragArmed = field.selX == cx && field.selY == cy && !field.swapRunning && st == GS_WAIT;
+            dragCellX = cx, dragCellY = cy;
+            dragFromX = stylusX, dragFromY = stylusY;
             return 1;
         }
     }
@@ -163,7 +164,50 @@ int GameWnd::KeyDown(int key, int data) {
     return 1;
 }
 
+// Nothing starts a move while leaves move, a level ends or the board is not
+// waiting for one.
+bool GameWnd::movesBlocked() const {
+    return dropWave || field.turnRunning || field.levelComplete || field.swapRunning || field.burning ||
+           field.state != GS_WAIT;
+}
+
+// A tap on a leaf in the swap scheme: select it, or swap it with the selected
+// neighbour.
+void GameWnd::swapTap(int cx, int cy) {
+    if (movesBlocked()) return;
+    Leaf* l = field.at(cx, cy);
+    if (!l) return;
+    int r = field.trySwap(cx, cy);
+    if (r == 0) {
+        playSound("click", false);
+        setSelection(cx, cy);
+        pendingTapX = pendingTapY = GAME_NO_TAP;
+        if (rotationAt(l, cx, cy)) fireBonus(cx, cy, BONUS_ROTATE, 0);
+    } else if (r == 1) {
+        pendingTapX = pendingTapY = GAME_NO_TAP;
+        field.state = GS_RESOLVE;
+    }
+}
+
+// The held stylus at (px, py): once it has gone far enough from the pressed
+// leaf, mostly along one axis, the neighbour that way is tapped, which swaps
+// the two exactly as two taps would. One drag makes one swap at most.
+void GameWnd::dragTo(int px, int py) {
+    int dx = px - dragFromX, dy = py - dragFromY;
+    int ax = std::abs(dx), ay = std::abs(dy);
+    if ((ax > ay ? ax : ay) <= GAME_DRAG_START) return;
+    int nx = dragCellX, ny = dragCellY;
+    if (ax >= GAME_DRAG_AXIS_RATIO * ay) nx += dx > 0 ? 1 : -1;
+    else if (ay >= GAME_DRAG_AXIS_RATIO * ax) ny += dy > 0 ? 1 : -1;
+    else return;  // diagonal so far: wait for the way to become clear
+    dragArmed = false;
+    if (nx < 0 || nx >= FIELD_SIZE || ny < 0 || ny >= FIELD_SIZE) return;
+    if (field.selX != dragCellX || field.selY != dragCellY) return;
+    swapTap(nx, ny);
+}
+
 int GameWnd::KeyUp(int key, int data) {
+    if (key == VK_STYLUS) dragArmed = false;
     if (key != VK_STYLUS || field.gameOver) return 0;
     if (menuButton) {
         bool pressed = menuButton->state == WND_ACTIVE || menuButton->state == WND_PRESS;

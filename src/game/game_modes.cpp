@@ -108,12 +108,16 @@ void GameWnd::stepHint() {
         return;
     }
     ++field.idleSteps;
-    if (field.idleSteps >= hintThreshold && field.moveExists && !field.levelComplete && !field.gameOver &&
-        !field.bonusLevel && field.state == GS_WAIT) {
-        field.idleSteps = 0;
-        field.hintShown = true;
-        hintSteps = 0;
-        for (Leaf* h : field.hint)
-            if (h && h->state == LEAF_IDLE) h->state = LEAF_HINT;
-    }
+    if (field.idleSteps >= hintThreshold) showHint();
+}
+
+void GameWnd::showHint() {
+    if (field.hintShown || !field.moveExists || field.levelComplete || field.gameOver || field.bonusLevel ||
+        field.state != GS_WAIT)
+        return;
+    field.idleSteps = 0;
+    field.hintShown = true;
+    hintSteps = 0;
+    for (Leaf* h : field.hint)
+        if (h && h->state == LEAF_IDLE) h->state = LEAF_HINT;
 }

@@ -376,6 +376,14 @@ void GameWnd::hideCursor() {
     cursorCellX = cursorCellY = GAME_NO_CELL;
 }
 
+void GameWnd::showKeyFrame(int cx, int cy) {
+    keyFrameShown = true;
+    keyFrameX = cx;
+    keyFrameY = cy;
+}
+
+void GameWnd::hideKeyFrame() { keyFrameShown = false; }
+
 void GameWnd::setSelection(int cx, int cy) {
     field.selX = cx;
     field.selY = cy;

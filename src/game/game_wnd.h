@@ -43,6 +43,13 @@ enum {
     GAME_NO_CELL = -20,    // cursorCell: none
     GAME_PARKED = -1000,   // stylus cell after a block turn
     GAME_CURSOR_PARTS = 5, // four corners and the turn centre
+    GAME_KEY_HINT = 'H',   // the key that asks for the hint (a pad's Y sends it too)
+    // A drag swaps once the stylus, held down, has gone this far from where
+    // it was pressed (a third of a cell: a shaking hand's tap stays a tap)...
+    GAME_DRAG_START = FIELD_CELL / 3,
+    // ...at least this many times as far along one axis as along the other
+    // (a diagonal says no neighbour).
+    GAME_DRAG_AXIS_RATIO = 2,
 };
 
 class GameWnd : public ieScreen, private FieldListener {
@@ -98,10 +105,19 @@ public:
     // The hero's comment on a move that just ended.
     void comment();
     void winByBar();
+    // Shows the hint now, as waiting long enough would (and at the same
+    // price: none); nothing while no move can be hinted.
+    void showHint();
     void openScreen(ieWnd* (*make)(GameWnd*));
     void setCursor(int a, int b);   // snapped position of a cell (or a block's bottom-right cell)
     void hideCursor();
     void setSelection(int cx, int cy);
+    // The frame that shows players of keys and pads where their cursor is:
+    // around the cell (cx, cy), or the 2 x 2 block with that top-left cell in
+    // the turn scheme. The key cursor shows it; the stylus hides it.
+    void showKeyFrame(int cx, int cy);
+    void hideKeyFrame();
+    void drawKeyFrame() const;
     void drawBar(ieProgress* bar);
     int barFill(const ieProgress* bar) const;
 
@@ -154,6 +170,12 @@ public:
     bool firstBonusPlaced = false;
     bool menuHover = false;           // the stylus is over the menu button
     int lastFlashX = -1, lastFlashY = -1;
+    // A press on a leaf in the swap scheme that may become a drag: the cell
+    // and the point it was pressed at; ends with the release or the swap.
+    bool keyFrameShown = false;
+    int keyFrameX = 0, keyFrameY = 0;
+    bool dragArmed = false;
+    int dragCellX = 0, dragCellY = 0, dragFromX = 0, dragFromY = 0;
 
     // --- effects ---
     Emitter emitters[EMITTER_COUNT];
@@ -185,5 +207,8 @@ private:
     void rotateNeighbours(int x, int y, int direction);
     void startSweep();
     bool tapOnField() const;
+    bool movesBlocked() const;
+    void swapTap(int cx, int cy);
+    void dragTo(int px, int py);
     void releaseImages();
 };

@@ -76,6 +76,8 @@ enum {
 // flags (1 = left down) and b the window point packed x low 16 bits, y high 16
 // bits, in device-screen pixels.
 typedef int (*hostWndProc)(int msg, intptr_t a, intptr_t b);
+// The button flags of a mouse message (a stylus move held down is a drag).
+enum { HOST_BUTTON_LEFT = 1, HOST_BUTTON_RIGHT = 2, HOST_BUTTON_MIDDLE = 0x10 };
 
 // --- start-up options (parsed by the program entry, read by everyone) ---
 struct hostOptions {
@@ -87,6 +89,7 @@ struct hostOptions {
     const char* recordAudio = nullptr;// --record-audio FILE.wav
     bool fullscreen = false;
     int scale = 0;                    // whole window scale factor, 0 = fit the desktop
+    bool scaleFit = false;            // --scale fit: the picture fills the window at any factor
 };
 const hostOptions& hostGetOptions();
 void hostSetOptions(const hostOptions& o);

@@ -36,6 +36,13 @@ void hostGatherRow565To32(const uint16_t* src, const int32_t* at, int from, int 
 // them; run 0 when the table is not of that form.
 int hostColumnRun(const int32_t* at, int n, int* step);
 
+// Where the device screen (sw x sh) shows in a window of outW x outH: place
+// = {x, y, w, h}, centred. At the largest whole factor that fits, so that it
+// stays sharp; with `fit`, or when the window is smaller than the device
+// screen, as large as the window allows at the device screen's proportions
+// (a whole factor again where that is one).
+void hostScreenPlace(int outW, int outH, int sw, int sh, bool fit, int place[4]);
+
 // A game-pad button pressed or released, through the pad translation.
 void hostPadButton(int sdlButton, bool down);
 

@@ -1,5 +1,6 @@
 // Device-screen pixels (RGB565) to the window's own pixel layout.
 #include "host/host_internal.h"
+#include <algorithm>
 #include <cstddef>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -155,4 +156,21 @@ int hostColumnRun(const int32_t* at, int n, int* step) {
         if (at[x] != at[0] + (x / run) * d) return 0;
     *step = d;
     return run;
+}
+
+void hostScreenPlace(int outW, int outH, int sw, int sh, bool fit, int place[4]) {
+    int w = sw, h = sh;
+    const int whole = sw > 0 && sh > 0 ? std::min(outW / sw, outH / sh) : 1;
+    if (whole >= 1 && !fit) {
+        w = sw * whole, h = sh * whole;
+    } else if (sw > 0 && sh > 0 && outW > 0 && outH > 0) {
+        // The side that runs out first sets the factor; the other follows it.
+        if ((long)outW * sh <= (long)outH * sw) {
+            w = outW, h = (int)((long)outW * sh / sw);
+        } else {
+            h = outH, w = (int)((long)outH * sw / sh);
+        }
+        w = std::max(w, 1), h = std::max(h, 1);
+    }
+    place[0] = (outW - w) / 2, place[1] = (outH - h) / 2, place[2] = w, place[3] = h;
 }

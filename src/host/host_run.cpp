@@ -103,10 +103,14 @@ static void msgAt(std::vector<Timed>* out, long step, int msg, intptr_t a, intpt
 
 // A tap, rtap or move at a back-buffer point, as the window procedure would
 // receive it from the stylus.
-static void queuePoint(std::vector<Timed>* out, long step, const std::string& command, int bx, int by) {
+static intptr_t windowPoint(int bx, int by) {
     int wx, wy;
     (pointMap ? pointMap : defaultPointMap)(bx, by, &wx, &wy);
-    intptr_t p = packPoint(wx, wy);
+    return packPoint(wx, wy);
+}
+
+static void queuePoint(std::vector<Timed>* out, long step, const std::string& command, int bx, int by) {
+    intptr_t p = windowPoint(bx, by);
     if (command == "move") {
         msgAt(out, step, HOST_MSG_MOUSEMOVE, 0, p);
     } else if (command == "tap") {
@@ -116,6 +120,18 @@ static void queuePoint(std::vector<Timed>* out, long step, const std::string& co
         msgAt(out, step, HOST_MSG_RBUTTONDOWN, 2, p);
         msgAt(out, step + 1, HOST_MSG_RBUTTONUP, 0, p);
     }
+}
+
+// A drag as the window procedure receives one from a mouse or a finger: the
+// press at the start, moves with the button held along the straight way to
+// the end, the release at the end.
+static void queueDrag(std::vector<Timed>* out, long step, int bx1, int by1, int bx2, int by2) {
+    auto at = windowPoint;
+    msgAt(out, step, HOST_MSG_LBUTTONDOWN, 1, at(bx1, by1));
+    for (int i = 1; i <= HOST_SCRIPT_DRAG_MOVES; ++i)
+        msgAt(out, step + i, HOST_MSG_MOUSEMOVE, 1,
+              at(bx1 + (bx2 - bx1) * i / HOST_SCRIPT_DRAG_MOVES, by1 + (by2 - by1) * i / HOST_SCRIPT_DRAG_MOVES));
+    msgAt(out, step + HOST_SCRIPT_DRAG_MOVES + 1, HOST_MSG_LBUTTONUP, 0, at(bx2, by2));
 }
 
 static void queueKey(std::vector<Timed>* out, long step, int key) {
@@ -167,6 +183,8 @@ static bool loadScript(std::vector<Timed>* out) {
     for (const hostScriptLine& L : lines) {
         if (L.command == "tap" || L.command == "rtap" || L.command == "move") {
             queuePoint(out, L.step, L.command, L.x, L.y);
+        } else if (L.command == "drag") {
+            queueDrag(out, L.step, L.x, L.y, L.x2, L.y2);
         } else if (L.command == "key") {
             queueKey(out, L.step, L.key);
         } else if (L.command == "pad") {

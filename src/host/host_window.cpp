@@ -115,6 +115,8 @@ static void instancePoll() {
 }
 
 // --- the window ---
+enum { HOST_WINDOW_MIN_DIVISOR = 4 };
+
 static int fitScale() {
     const hostOptions& o = hostGetOptions();
     if (o.scale > 0) return o.scale;
@@ -153,6 +155,9 @@ bool hostWindowCreate(const char* className, const char* title, int x, int y, in
     // emulated device screen already is; the desktop window goes full screen
     // only when the player asks for it (--fullscreen).
     (void)caption;
+    // A finger is the stylus too: SDL turns touches into the left button's
+    // press, moves and release, so a tap and a drag come the mouse's way.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     fullscreen = o.fullscreen;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -163,7 +168,9 @@ bool hostWindowCreate(const char* className, const char* title, int x, int y, in
         windowAlive = false;
         return false;
     }
-    SDL_SetWindowMinimumSize(window, o.screenW, o.screenH);
+    // Smaller than the device screen, the window shows the whole picture
+    // scaled down; a quarter of each side is where it stops being of use.
+    SDL_SetWindowMinimumSize(window, o.screenW / HOST_WINDOW_MIN_DIVISOR, o.screenH / HOST_WINDOW_MIN_DIVISOR);
     surface = nullptr;
     lastPointerMove = SDL_GetTicks();
     pointerHidden = false;
@@ -255,8 +262,47 @@ void hostBitmapDelete(hostBitmap* b) {
 // that fits, centred; the rest stays black.
 static SDL_Rect screenRect(int outW, int outH) {
     const hostOptions& o = hostGetOptions();
-    int s = std::max(1, std::min(outW / o.screenW, outH / o.screenH));
-    return SDL_Rect{(outW - o.screenW * s) / 2, (outH - o.screenH * s) / 2, o.screenW * s, o.screenH * s};
+    int p[4];
+    hostScreenPlace(outW, outH, o.screenW, o.screenH, o.scaleFit, p);
+    return SDL_Rect{p[0], p[1], p[2], p[3]};
+}
+
+// The whole factor the device screen shows at in r; 0 when it is none.
+static int wholeScale(const SDL_Rect& r) {
+    const hostOptions& o = hostGetOptions();
+    int s = r.w / o.screenW;
+    return s >= 1 && r.w == o.screenW * s && r.h == o.screenH * s ? s : 0;
+}
+
+// A device screen shown at a factor that is not whole: drawn once at its own
+// size, then stretched smoothly (linear filtering) over its place on the
+// window, for a whole picture, smaller than the device screen or larger.
+static void presentStretched(SDL_Surface* s, const SDL_Rect& r) {
+    const hostOptions& o = hostGetOptions();
+    static SDL_Surface* stage;      // the device screen, one pixel for one
+    static SDL_Surface* stretched;  // the same at its place's size
+    if (!stage || stage->w != o.screenW || stage->h != o.screenH) {
+        SDL_FreeSurface(stage);
+        stage = SDL_CreateRGBSurfaceWithFormat(0, o.screenW, o.screenH, 32, SDL_PIXELFORMAT_RGB888);
+    }
+    if (!stretched || stretched->w != r.w || stretched->h != r.h) {
+        SDL_FreeSurface(stretched);
+        stretched = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_RGB888);
+    }
+    if (!stage || !stretched) return;
+    SDL_FillRect(stage, nullptr, 0);
+    const hostPicture& p = picture;
+    const int x0 = std::max(winX, 0), x1 = std::min(p.w + winX, o.screenW);
+    const int y0 = std::max(winY, 0), y1 = std::min(p.h + winY, o.screenH);
+    if (p.pixels && x0 < x1)
+        for (int y = y0; y < y1; ++y)
+            hostGatherRow565To32(p.pixels + p.rowAt[y - winY], p.colAt, x0 - winX, x1 - winX, pictureRun, pictureStep, 1,
+                                 hostPixels32{16, 8, 0, 0},
+                                 (uint32_t*)((uint8_t*)stage->pixels + (size_t)y * stage->pitch) + x0);
+    SDL_SoftStretchLinear(stage, nullptr, stretched, nullptr);
+    SDL_Rect at = r;
+    SDL_BlitSurface(stretched, nullptr, s, &at);
+    SDL_UpdateWindowSurface(window);
 }
 
 // Without a window manager nobody carries out a full-screen request on X: SDL
@@ -307,16 +353,19 @@ static void present(int left, int top, int right, int bottom) {
                  shownX != winX || shownY != winY;
     surface = s, surfaceW = s->w, surfaceH = s->h;
     SDL_Rect r = screenRect(s->w, s->h);
-    int scale = r.w / o.screenW;
+    const int scale = wholeScale(r);
     const hostPicture& p = picture;
-    if (whole) {
+    if (whole || !scale) {
         left = top = 0, right = p.w, bottom = p.h;
         shownX = winX, shownY = winY;
         SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
     }
+    if (!scale) {
+        presentStretched(s, r);
+        return;
+    }
     // To device-screen pixels, then only those that land wholly inside the
-    // surface: a surface smaller than the device screen (then at scale 1,
-    // centred with negative offsets) shows its middle.
+    // surface.
     int x0 = std::max({left + winX, winX, 0, (-r.x + scale - 1) / scale});
     int x1 = std::min({right + winX, p.w + winX, o.screenW, (s->w - r.x) / scale});
     int y0 = std::max({top + winY, winY, 0, (-r.y + scale - 1) / scale});
@@ -420,10 +469,10 @@ static intptr_t mousePoint(int mx, int my) {
     SDL_GetWindowSize(window, &ww, &wh);
     SDL_Rect r = screenRect(ww, wh);
     const hostOptions& o = hostGetOptions();
-    int s = r.w / o.screenW;
-    int dx = mx - r.x, dy = my - r.y;
-    int x = (dx >= 0 ? dx / s : -((-dx + s - 1) / s)) - winX;
-    int y = (dy >= 0 ? dy / s : -((-dy + s - 1) / s)) - winY;
+    // Back through the place's factor, whole or not, rounding down.
+    auto back = [](long d, long n, long w) { long v = d * n; return (int)(v >= 0 ? v / w : -((-v + w - 1) / w)); };
+    int x = back(mx - r.x, o.screenW, std::max(r.w, 1)) - winX;
+    int y = back(my - r.y, o.screenH, std::max(r.h, 1)) - winY;
     return (intptr_t)(int32_t)(((uint32_t)(uint16_t)(int16_t)y << 16) | (uint16_t)(int16_t)x);
 }
 
@@ -448,6 +497,7 @@ static int padKey(int button) {
     case SDL_CONTROLLER_BUTTON_A: return VK_RETURN;
     case SDL_CONTROLLER_BUTTON_B: return VK_ESCAPE;
     case SDL_CONTROLLER_BUTTON_X: return 32;
+    case SDL_CONTROLLER_BUTTON_Y: return 'H';  // the hint on the board
     case SDL_CONTROLLER_BUTTON_START: return VK_PAUSE;
     }
     return 0;
@@ -521,12 +571,12 @@ static void handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        int flag = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2
-                 : e.button.button == SDL_BUTTON_MIDDLE ? 0x10 : 0;
+        int flag = e.button.button == SDL_BUTTON_LEFT ? HOST_BUTTON_LEFT : e.button.button == SDL_BUTTON_RIGHT ? HOST_BUTTON_RIGHT
+                 : e.button.button == SDL_BUTTON_MIDDLE ? HOST_BUTTON_MIDDLE : 0;
         if (!flag) break;
         pointerMoved();
         buttons = down ? buttons | flag : buttons & ~flag;
-        int msg = flag == 1 ? HOST_MSG_LBUTTONDOWN : flag == 2 ? HOST_MSG_RBUTTONDOWN : HOST_MSG_MBUTTONDOWN;
+        int msg = flag == HOST_BUTTON_LEFT ? HOST_MSG_LBUTTONDOWN : flag == HOST_BUTTON_RIGHT ? HOST_MSG_RBUTTONDOWN : HOST_MSG_MBUTTONDOWN;
         hostDeliver(down ? msg : msg + 1, buttons, mousePoint(e.button.x, e.button.y));
         break;
     }

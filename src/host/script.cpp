@@ -11,7 +11,7 @@ int hostScriptKey(const std::string& name) {
     static const struct { const char* n; int vk; } names[] = {
         {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"left", VK_LEFT}, {"right", VK_RIGHT},
         {"up", VK_UP}, {"down", VK_DOWN}, {"home", VK_HOME}, {"end", VK_END},
-        {"backspace", VK_BACK}, {"delete", VK_DELETE}, {"space", 32}, {"tab", 9},
+        {"backspace", VK_BACK}, {"delete", VK_DELETE}, {"space", 32}, {"tab", 9}, {"h", 'H'},
     };
     for (const auto& k : names)
         if (name == k.n) return k.vk;
@@ -104,16 +104,23 @@ bool hostScriptParse(std::istream& in, const std::vector<std::string>& hooks, st
         std::string rest;
         std::getline(ls, rest);
         L.arg = trim(rest);
-        if (cmd == "tap" || cmd == "rtap" || cmd == "move") {
+        if (cmd == "tap" || cmd == "rtap" || cmd == "move" || cmd == "drag") {
+            // Two whole numbers X Y, or four for a drag's start and end.
+            const int count = cmd == "drag" ? 4 : 2;
             std::istringstream as(L.arg);
-            std::string xs, ys, extra;
-            as >> xs >> ys >> extra;
-            long x, y;
-            if (!parseInt(xs, &x) || !parseInt(ys, &y) || !extra.empty())
-                return fail(cmd + " takes two whole numbers X Y");
-            if (x < -32768 || x > 32767 || y < -32768 || y > 32767) return fail(cmd + " point out of range");
-            L.x = (int)x;
-            L.y = (int)y;
+            std::string tok[4], extra;
+            for (int i = 0; i < count; ++i) as >> tok[i];
+            as >> extra;
+            long v[4] = {0, 0, 0, 0};
+            bool ok = extra.empty();
+            for (int i = 0; i < count && ok; ++i) ok = parseInt(tok[i], &v[i]);
+            if (!ok) return fail(cmd + (count == 4 ? " takes four whole numbers X1 Y1 X2 Y2" : " takes two whole numbers X Y"));
+            for (int i = 0; i < count; ++i)
+                if (v[i] < -32768 || v[i] > 32767) return fail(cmd + " point out of range");
+            L.x = (int)v[0];
+            L.y = (int)v[1];
+            L.x2 = (int)v[2];
+            L.y2 = (int)v[3];
         } else if (cmd == "key") {
             L.key = hostScriptKey(L.arg);
             if (!L.key) return fail("unknown key " + quoted(L.arg));
@@ -131,8 +138,8 @@ bool hostScriptParse(std::istream& in, const std::vector<std::string>& hooks, st
         } else {
             return fail("unknown command " + quoted(cmd));
         }
-        // A press and its release, or one event per typed character.
-        events += cmd == "type" ? (long)L.arg.size() : 2;
+        // A press and its release (with a drag's moves between), or one event per typed character.
+        events += cmd == "type" ? (long)L.arg.size() : cmd == "drag" ? 2 + HOST_SCRIPT_DRAG_MOVES : 2;
         if (events > HOST_SCRIPT_MAX_EVENTS)
             return fail("more than " + std::to_string((long)HOST_SCRIPT_MAX_EVENTS) + " input events in one script");
         out->push_back(L);

@@ -7,9 +7,10 @@
 struct hostScriptLine {
     long step = 0;
     int line = 0;         // in the file, for messages
-    std::string command;  // tap rtap move key type quit, or a registered hook
+    std::string command;  // tap rtap move drag key pad type quit, or a registered hook
     std::string arg;      // the rest of the line, trimmed
-    int x = 0, y = 0;     // tap, rtap, move
+    int x = 0, y = 0;     // tap, rtap, move; drag: where it starts
+    int x2 = 0, y2 = 0;   // drag: where it ends
     int key = 0;          // key; pad: the SDL game-controller button
 };
 
@@ -22,6 +23,11 @@ enum : long {
     HOST_SCRIPT_MAX_LINE = 4096,
     HOST_SCRIPT_MAX_EVENTS = 250000
 };
+
+// A drag is the stylus pressed at its start, moved this many steps towards
+// its end (the last move reaching it) and released there the step after: a
+// few moves, as a hand makes them, so that the game sees the way, not a jump.
+enum { HOST_SCRIPT_DRAG_MOVES = 3 };
 
 // Parses a script. Commands other than the built-in ones must be in `hooks`;
 // steps must lie in 0 .. maxStep. On error returns false with "line N: ..." in
@@ -36,5 +42,5 @@ bool hostScriptParse(const std::string& text, const std::vector<std::string>& ho
 int hostScriptPadButton(const std::string& name);
 
 // The virtual-key code of a key name (enter escape left right up down home end
-// backspace delete) or of a decimal code; 0 when unknown.
+// backspace delete space tab h) or of a decimal code; 0 when unknown.
 int hostScriptKey(const std::string& name);

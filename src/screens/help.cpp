@@ -73,6 +73,8 @@ ieWnd* screenNewHelp(int page) { return new (std::nothrow) HelpPage(page); }
 
 // A row's name ends a few pixels before its score begins: the score cell is
 // right-aligned on its middle, and the name cell left-aligned at its x.
+static const char* const kEmptyScoreRow = "-";
+
 static void fitBeforeScore(ieWnd* nameCell, const ieWnd* scoreCell) {
     const int gap = 4;
     int w = scoreCell->xs < 0 ? -scoreCell->xs : scoreCell->xs;
@@ -106,7 +108,10 @@ ScorePage::ScorePage(int page) {
                     c->layoutY = c->y;
                 }
             if (nameCell) nameCell->SetTextF("%d. %s", r + 1, hiscoreName(table, r));
-            if (scoreCell) scoreCell->SetTextF("%d", hiscoreScore(table, r));
+            // A row nobody has reached yet shows a dash, not a score of 0.
+            const bool empty = !*hiscoreName(table, r) && hiscoreScore(table, r) == 0;
+            if (scoreCell && empty) scoreCell->SetTextF("%s", kEmptyScoreRow);
+            else if (scoreCell) scoreCell->SetTextF("%d", hiscoreScore(table, r));
             if (nameCell && scoreCell) fitBeforeScore(nameCell, scoreCell);
         }
     }

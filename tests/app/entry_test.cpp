@@ -30,6 +30,8 @@ TEST(Entry, CommandLine) {
         {"--screen 240", 2, "--screen wants WxH"},
         {"--steps many", 2, "--steps wants a number"},
         {"--scale 0", 2, "--scale wants a whole factor"},
+        {"--scale fits", 2, "--scale wants a whole factor from 1 to 16, or fit"},
+        {"--headless --root " + root + " --scale fit --steps 5", 0, ""},
         {"--root", 2, "--root wants a value"},
         {"--frobnicate", 2, "unknown option --frobnicate"},
         {"--headless --root " + root + " --script " + root + "/none.txt", 1, "cannot read the script"},

@@ -136,6 +136,130 @@ TEST_F(Replay, LongNamesStayInTheirPlaces) {
     }
 }
 
+// Luma of a shot's pixel, 0..255.
+int luma(const std::vector<uint8_t>& px, int x, int y) {
+    const uint8_t* p = &px[(y * 320 + x) * 3];
+    return (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000;
+}
+
+// The ring at `inset` pixels inside the square [x0, x0 + size) at y0 (its
+// 4 * (size - 2 * inset) points, corners twice): how many are light (luma >=
+// 200) and dark (luma <= 40).
+std::pair<int, int> ringShades(const std::vector<uint8_t>& px, int x0, int y0, int size, int inset) {
+    int light = 0, dark = 0;
+    int a = inset, b = size - 1 - inset;
+    for (int i = a; i <= b; ++i) {
+        const int pts[4][2] = {{x0 + i, y0 + a}, {x0 + i, y0 + b}, {x0 + a, y0 + i}, {x0 + b, y0 + i}};
+        for (const auto& q : pts) {
+            int l = luma(px, q[0], q[1]);
+            light += l >= 200;
+            dark += l <= 40;
+        }
+    }
+    return {light, dark};
+}
+
+// The key cursor's frame: the first key press on the board frames the middle
+// cell (swap scheme) or block (turn scheme) with a light band between dark
+// lines, on every leaf set; a stylus move takes it away again.
+TEST_F(Replay, KeyCursorIsFramedOnEveryLeafSetUntilTheStylusMoves) {
+    const std::string toClassic = "10 key enter\n50 key enter\n95 key enter\n";
+    const std::string toTurn = "10 key enter\n50 key enter\n95 key down\n98 key down\n101 key down\n104 key right\n"
+                               "107 key up\n110 key up\n113 key up\n116 key enter\n";
+    struct Case {
+        const char* scheme;
+        const std::string* start;
+        int size;  // the framed square: a cell or a 2 x 2 block from the cursor's first place
+    } schemes[] = {{"swap", &toClassic, 25}, {"block turn", &toTurn, 50}};
+    const int x0 = 20 + 25 * 3, y0 = x0;  // cell or block (3, 3)
+    for (const Case& c : schemes)
+        for (int set = 1; set <= 8; ++set) {
+            SCOPED_TRACE(std::string(c.scheme) + ", leaf set " + std::to_string(set));
+            put("profiles.ini", "[main]\nnum_user=1\ncurrent_user=0\n[0]\nname=Robin\nsmall=0\nballs=" +
+                                    std::to_string(set) + "\n");
+            std::string s = *c.start + "200 key right\n205 shot keys.png\n206 move 300 10\n"
+                                       "210 shot stylus.png\n210 dump d.txt\n";
+            ASSERT_EQ(run(s, 211), 0) << errText;
+            ASSERT_EQ(screenIn("d.txt"), "GameWnd");
+            auto keys = shotPixels(path("keys.png")), stylus = shotPixels(path("stylus.png"));
+            ASSERT_FALSE(keys.empty());
+            ASSERT_FALSE(stylus.empty());
+            auto ring = [&](int inset) { return 4 * (c.size - 2 * inset); };
+            for (int inset : {0, 3}) EXPECT_EQ(ringShades(keys, x0, y0, c.size, inset).second, ring(inset)) << inset;
+            for (int inset : {1, 2}) EXPECT_EQ(ringShades(keys, x0, y0, c.size, inset).first, ring(inset)) << inset;
+            // Without the frame the leaves and the board show through its lines.
+            EXPECT_LT(ringShades(stylus, x0, y0, c.size, 0).second, ring(0));
+            EXPECT_LT(ringShades(stylus, x0, y0, c.size, 1).first, ring(1));
+        }
+}
+
+// The hint on demand: the H key, a pad's Y and a tap on the count of moves
+// each make the same leaves glow at once, at most the three of a move, and
+// cost nothing (the dump, score and all, is the one of a board left alone).
+TEST_F(Replay, HintOnDemandGlowsAtOnceForFree) {
+    put("profiles.ini", "[main]\nnum_user=1\ncurrent_user=0\n[0]\nname=Robin\nsmall=0\nballs=1\n");
+    const std::string toClassic = "10 key enter\n50 key enter\n95 key enter\n";
+    auto play = [&](const std::string& input) {
+        std::string s = toClassic + input + "204 shot s.png\n204 dump d.txt\n";
+        EXPECT_EQ(run(s, 205), 0) << errText;
+        EXPECT_EQ(screenIn("d.txt"), "GameWnd");
+        return std::make_pair(shotPixels(path("s.png")), read("d.txt"));
+    };
+    auto alone = play("");
+    ASSERT_FALSE(alone.first.empty());
+    std::vector<uint8_t> first;
+    for (const char* input : {"200 key h\n", "200 pad y\n", "200 tap 259 49\n"}) {
+        SCOPED_TRACE(input);
+        auto asked = play(input);
+        ASSERT_FALSE(asked.first.empty());
+        EXPECT_EQ(asked.second, alone.second);
+        // A glowing leaf's ring changes more than half of its cell (about
+        // 360 of 625 pixels on this board); what spills into a neighbour, less
+        // (at most about 210).
+        int cells = 0;
+        for (int cy = 0; cy < 8; ++cy)
+            for (int cx = 0; cx < 8; ++cx) {
+                int changed = 0;
+                for (int y = 20 + 25 * cy; y < 45 + 25 * cy; ++y)
+                    for (int x = 20 + 25 * cx; x < 45 + 25 * cx; ++x)
+                        changed += !sameArea(asked.first, alone.first, x, x + 1, y, y + 1);
+                cells += changed > 25 * 25 / 2;
+            }
+        EXPECT_GE(cells, 1);
+        EXPECT_LE(cells, 3);
+        if (first.empty()) first = asked.first;
+        EXPECT_TRUE(sameArea(asked.first, first, 20, 220, 20, 220));
+    }
+}
+
+// The falling mini leaves pass behind the plates of the score, the move count
+// and the menu button: with forty of them falling, those plates look as they
+// do with none, while the leaves do show below them.
+TEST_F(Replay, MiniLeavesFallBehindTheBoardPlates) {
+    auto shots = [&](int leaves) {
+        put("profiles.ini", "[main]\nnum_user=1\ncurrent_user=0\n[0]\nname=Robin\nsmall=" + std::to_string(leaves) +
+                                "\nballs=1\n");
+        std::string s = "10 key enter\n50 key enter\n95 key enter\n";
+        for (int step = 150; step <= 450; step += 50) s += std::to_string(step) + " shot s" + std::to_string(step) + ".png\n";
+        EXPECT_EQ(run(s, 451), 0) << errText;
+        std::vector<std::vector<uint8_t>> v;
+        for (int step = 150; step <= 450; step += 50) v.push_back(shotPixels(path("s" + std::to_string(step) + ".png")));
+        return v;
+    };
+    auto none = shots(0), many = shots(40);
+    bool seen = false;  // a mini leaf somewhere right of the field, below the plates
+    for (size_t i = 0; i < none.size(); ++i) {
+        SCOPED_TRACE("shot " + std::to_string(i));
+        ASSERT_FALSE(none[i].empty());
+        ASSERT_FALSE(many[i].empty());
+        EXPECT_TRUE(sameArea(none[i], many[i], 228, 317, 3, 26));   // score
+        EXPECT_TRUE(sameArea(none[i], many[i], 228, 274, 28, 51));  // move count
+        EXPECT_TRUE(sameArea(none[i], many[i], 275, 319, 28, 51));  // menu button
+        seen = seen || !sameArea(none[i], many[i], 222, 320, 52, 140);
+    }
+    EXPECT_TRUE(seen);
+}
+
 // A portrait device: the picture turns, the saved flags say so, and taps aimed
 // at back-buffer points still hit their buttons.
 TEST_F(Replay, PortraitScreenTurnsThePicture) {

@@ -95,6 +95,9 @@ TEST(Script, ParsesLinesAndRefusesMistakes) {
         {"1 tap 1", "line 1: tap takes two whole numbers X Y"},
         {"1 move 1 2 3", "line 1: move takes two whole numbers X Y"},
         {"1 rtap 1 99999", "line 1: rtap point out of range"},
+        {"1 drag 1 2 3", "line 1: drag takes four whole numbers X1 Y1 X2 Y2"},
+        {"1 drag 1 2 3 4 5", "line 1: drag takes four whole numbers X1 Y1 X2 Y2"},
+        {"1 drag 1 2 3 -40000", "line 1: drag point out of range"},
         {"1 key 300", "line 1: unknown key '300'"},
         {"1 type", "line 1: type needs some text"},
         {"1 quit now", "line 1: quit takes no argument"},
@@ -157,6 +160,19 @@ TEST_F(Headless, ScriptEventsTakeTheMessagePath) {
     // The virtual clock: exactly 25 ms per tick.
     ASSERT_EQ(tickTimes.size(), 9u);
     for (size_t i = 1; i < tickTimes.size(); ++i) EXPECT_EQ(tickTimes[i] - tickTimes[i - 1], 25u);
+}
+
+// A drag is a press, moves with the button held on the straight way to its
+// end, and the release there: the way a mouse or finger delivers one.
+TEST_F(Headless, DragIsPressHeldMovesAndRelease) {
+    EXPECT_EQ(run("2 drag 10 20 40 50\n9 quit\n"), 0);
+    std::vector<Msg> want = {
+        {2, HOST_MSG_LBUTTONDOWN, 1, pt(20, 40)}, {3, HOST_MSG_MOUSEMOVE, 1, pt(40, 60)},
+        {4, HOST_MSG_MOUSEMOVE, 1, pt(60, 80)},   {5, HOST_MSG_MOUSEMOVE, 1, pt(80, 100)},
+        {6, HOST_MSG_LBUTTONUP, 0, pt(80, 100)},
+        {9, HOST_MSG_CLOSE, 0, 0}, {9, HOST_MSG_DESTROY, 0, 0},
+    };
+    EXPECT_EQ(seen, want);
 }
 
 TEST_F(Headless, StepsLimitPostedCloseAndFailures) {

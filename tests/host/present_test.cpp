@@ -192,11 +192,11 @@ struct Shown : ::testing::Test {
         hostWindowDestroy();
         hostSetOptions(hostOptions());
     }
-    bool open(int sw, int sh, int scale) {
+    bool open(int sw, int sh, int scale, bool fit = false) {
         grDone();
         hostWindowDestroy();
         hostOptions o;
-        o.screenW = sw, o.screenH = sh, o.scale = scale;
+        o.screenW = sw, o.screenH = sh, o.scale = scale, o.scaleFit = fit;
         hostSetOptions(o);
         return hostWindowCreate("cls", "Present test", 0, 0, sw, sh, true);
     }
@@ -263,5 +263,69 @@ TEST_F(Shown, NewSurfacesAreFilledWhole) {
     hostPumpEvents(1);
     EXPECT_EQ(wrongPixels(ref, bb, nullptr, 0, &where), 0) << "full screen: " << where;
     hostWindowSetFullscreen(false);
+}
+
+// Where the device screen goes in a window: whole factors by default, the
+// whole window's share at the screen's proportions with "fit", and always the
+// whole picture (scaled down) in a window smaller than the device screen.
+TEST(Place, WholeFactorsFitAndSmallWindows) {
+    struct Case { int outW, outH, sw, sh; bool fit; int want[4]; } cases[] = {
+        {640, 480, 640, 480, false, {0, 0, 640, 480}},
+        {1400, 1000, 640, 480, false, {60, 20, 1280, 960}},   // whole factor 2, centred
+        {1400, 1000, 640, 480, true, {33, 0, 1333, 1000}},    // the height runs out first...
+        {1000, 1400, 640, 480, true, {0, 325, 1000, 750}},    // ...or the width
+        {1280, 960, 640, 480, true, {0, 0, 1280, 960}},       // fit at a whole factor is that factor
+        {300, 200, 640, 480, false, {17, 0, 266, 200}},       // smaller than the device screen: scaled down
+        {300, 200, 320, 240, false, {17, 0, 266, 200}},
+        {200, 300, 240, 320, true, {0, 17, 200, 266}},        // a portrait device screen
+    };
+    for (const Case& c : cases) {
+        int p[4];
+        hostScreenPlace(c.outW, c.outH, c.sw, c.sh, c.fit, p);
+        SCOPED_TRACE(std::to_string(c.outW) + "x" + std::to_string(c.outH) + (c.fit ? " fit" : ""));
+        EXPECT_EQ(std::vector<int>(p, p + 4), std::vector<int>(c.want, c.want + 4));
+    }
+}
+
+// A window smaller than the device screen, and one at a factor that is not
+// whole, show the whole picture: its corners' colours at the corners of its
+// place, black beside it.
+TEST_F(Shown, ScaledDownAndFittedPicturesShowWhole) {
+    struct Case { int sw, sh, winW, winH; bool fit; } cases[] = {
+        {640, 480, 300, 225, false}, {320, 240, 200, 150, false}, {640, 480, 1000, 750, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.winW) + "x" + std::to_string(c.winH));
+        if (!open(c.sw, c.sh, 1, c.fit)) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+        SDL_SetWindowSize(hostSdlWindow(), c.winW, c.winH);
+        ASSERT_EQ(grInit(320, 240, 16, 0), 0);
+        uint16_t* bb = (uint16_t*)grGetTarget()->pixels;
+        // Four quarters of four colours: red, green, blue, white.
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x) bb[y * 320 + x] = y < 120 ? (x < 160 ? 0xF800 : 0x07E0) : (x < 160 ? 0x001F : 0xFFFF);
+        grFlip();
+        SDL_Surface* s = SDL_GetWindowSurface(hostSdlWindow());
+        ASSERT_EQ(s->w, c.winW);
+        int p[4];
+        hostScreenPlace(s->w, s->h, c.sw, c.sh, c.fit, p);
+        auto at = [&](int x, int y) {
+            uint32_t v;
+            std::memcpy(&v, (uint8_t*)s->pixels + (size_t)y * s->pitch + (size_t)x * 4, 4);
+            uint8_t r, g, b;
+            SDL_GetRGB(v, s->format, &r, &g, &b);
+            return (r > 128 ? 4 : 0) | (g > 128 ? 2 : 0) | (b > 128 ? 1 : 0);
+        };
+        const int in = 2;  // off the edges, where smoothing mixes in the black around
+        EXPECT_EQ(at(p[0] + in, p[1] + in), 4);
+        EXPECT_EQ(at(p[0] + p[2] - 1 - in, p[1] + in), 2);
+        EXPECT_EQ(at(p[0] + in, p[1] + p[3] - 1 - in), 1);
+        EXPECT_EQ(at(p[0] + p[2] - 1 - in, p[1] + p[3] - 1 - in), 7);
+        if (p[0] > 0) {
+            EXPECT_EQ(at(p[0] - 1, p[1] + in), 0);
+        }
+        if (p[1] > 0) {
+            EXPECT_EQ(at(p[0] + in, p[1] - 1), 0);
+        }
+    }
 }
 }  // namespace

@@ -93,7 +93,10 @@ TEST_F(Info, ScoreRowsShowBothSchemesOfTheModeElevenPixelsApart) {
     EXPECT_EQ(text(right[0]), "1. Cy");
     EXPECT_EQ(text(rightScores[0]), "300");
     EXPECT_EQ(text(right[9]), "10. ");
-    EXPECT_EQ(text(rightScores[9]), "0");
+    // A row nobody has reached shows a dash, never a score of 0.
+    EXPECT_EQ(text(rightScores[1]), "-");
+    EXPECT_EQ(text(rightScores[9]), "-");
+    EXPECT_EQ(text(leftScores[2]), "-");
     for (int r = 0; r < 10; ++r) {
         EXPECT_EQ(left[r]->y, 66 + 11 * r);
         EXPECT_EQ(rightScores[r]->y, 66 + 11 * r);

@@ -267,6 +267,56 @@ TEST_F(Devices, BoardCursorTurnsLikeTheStylus) {
     }
 }
 
+// The centre of a cell on the screen, and a point some pixels from it.
+std::string cellPoint(int x, int y, int offX = 0, int offY = 0) {
+    return std::to_string(32 + 25 * x + offX) + " " + std::to_string(32 + 25 * y + offY);
+}
+
+// A drag is the two taps it stands for: onto a neighbour it swaps (and with
+// the lines it makes, the board comes out as after tap, tap), within its
+// leaf or on the diagonal it is one tap, and in the block-turn scheme it is
+// the press it starts with. Each case runs the drag and its taps and
+// compares the dumps, right after and once everything has settled.
+TEST_F(Devices, DragDoesWhatItsTapsDo) {
+    ASSERT_EQ(run(std::string(kToClassicBoard) + "200 dump before.txt\n", 201), 0) << errText;
+    int x = 0, y = 0, dx = 0;
+    ASSERT_TRUE(findSwap(kinds("before.txt"), &x, &y, &dx));
+    const int nx = x + dx, ny = y + 1 - dx;
+    const int inX = x < 4 ? 11 : -11, inY = y < 4 ? 11 : -11;  // towards the middle of the field
+    // The drag's moves come at steps 201, 202, 203: 8, 16 and 25 pixels for a
+    // whole cell, so the swap starts with the second.
+    struct Case {
+        const char* what;
+        const char* board;
+        std::string drag, taps;
+        int scores;  // 1 the board scores, 0 it does not, -1 either
+    } cases[] = {
+        {"onto the neighbour", kToClassicBoard, "200 drag " + cellPoint(x, y) + " " + cellPoint(nx, ny) + "\n",
+         "200 tap " + cellPoint(x, y) + "\n202 tap " + cellPoint(nx, ny) + "\n", 1},
+        {"back onto the same leaf, then a tap on the neighbour", kToClassicBoard,
+         "200 drag " + cellPoint(x, y) + " " + cellPoint(x, y, 6 * dx, 6 * (1 - dx)) + "\n210 tap " +
+             cellPoint(nx, ny) + "\n",
+         "200 tap " + cellPoint(x, y) + "\n210 tap " + cellPoint(nx, ny) + "\n", 1},
+        {"diagonal", kToClassicBoard, "200 drag " + cellPoint(x, y) + " " + cellPoint(x, y, inX, inY) + "\n",
+         "200 tap " + cellPoint(x, y) + "\n", 0},
+        {"block-turn scheme", kToTurnBoard, "200 drag 95 95 145 95\n", "200 tap 95 95\n203 move 145 95\n", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string tail = "230 dump now.txt\n400 dump later.txt\n";
+        ASSERT_EQ(run(c.board + c.drag + tail, 401), 0) << errText;
+        std::string dragNow = readFile(dir + "/now.txt"), dragLater = readFile(dir + "/later.txt");
+        ASSERT_EQ(screen("later.txt"), "GameWnd");
+        if (c.scores >= 0) {
+            EXPECT_EQ(std::atoi(dump("later.txt")["score"].c_str()) > 0, c.scores == 1) << dragLater;
+        }
+        ASSERT_EQ(run(c.board + c.taps + tail, 401), 0) << errText;
+        EXPECT_EQ(readFile(dir + "/now.txt"), dragNow);
+        EXPECT_EQ(readFile(dir + "/later.txt"), dragLater);
+    }
+    expectCleanLog();
+}
+
 // The example script in README.md does what the README says it does.
 TEST_F(Devices, ReadmeReplayExampleRuns) {
     std::istringstream in(readFile(CANOPY_SOURCE_DIR "/README.md"));
