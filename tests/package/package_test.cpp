@@ -58,10 +58,11 @@ std::string listed(const Options& o) {
 }
 
 // The option lines of --help start with two spaces and the option; a value
-// name follows in capitals (DIR, WxH, M,S), the description in lower case.
+// name follows in capitals (DIR, WxH, M,S, N|fit for a number or a word),
+// the description in lower case.
 Options helpOptions(const std::string& help) {
     Options out;
-    static const std::regex line(R"(^  (--[a-z-]+)(?: ([A-Z][A-Za-z,]*))?(?: |$))");
+    static const std::regex line(R"(^  (--[a-z-]+)(?: ([A-Z][A-Za-z,|]*))?(?: |$))");
     std::istringstream in(help);
     std::string l;
     std::smatch m;
