@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstring>
+#include "common/pixel_sprite.h"
 #include "common/tmp_dir.h"
 #include <vector>
 #include "screens/screens.h"
@@ -232,10 +233,7 @@ TEST(WindowFrames, AnUnchangedFrameIsNeitherDrawnNorPresented) {
     hostSetOptions(o);
     std::vector<uint16_t> px(16, 0);
     grSprite target{};
-    target.width = target.height = target.imageHeight = 4;
-    target.clipRight = target.clipBottom = 4;
-    target.pitch = 8;
-    target.pixels = (uint8_t*)px.data();
+    testPixelSprite(target, px, 4, 4);
     grSetTarget(&target);
     PaintingRoot root;
     appSetRoot(&root);

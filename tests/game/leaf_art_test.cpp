@@ -3,6 +3,7 @@
 // every image picked by what the leaf is when it is drawn.
 #include <vector>
 
+#include "common/pixel_sprite.h"
 #include "game/field_fixture.h"
 #include "game/leaf_art.h"
 #include "gr/gr.h"
@@ -13,16 +14,7 @@ namespace {
 struct Solid {
     grSprite s{};
     std::vector<uint16_t> px;
-    Solid(int w, int h, uint16_t colour) : px((size_t)w * h, colour) {
-        s.width = (int16_t)w;
-        s.height = s.imageHeight = (int16_t)h;
-        s.clipRight = (int16_t)w;
-        s.clipBottom = (int16_t)h;
-        s.pitch = (uint16_t)(w * 2);
-        s.period = s.frames = 1;
-        s.refs = 2;
-        s.pixels = (uint8_t*)px.data();
-    }
+    Solid(int w, int h, uint16_t colour) : px((size_t)w * h, colour) { testPixelSprite(s, px, w, h); }
     uint16_t at(int x, int y) const { return px[(size_t)y * s.width + x]; }
 };
 

@@ -1,6 +1,7 @@
 #include "res/file.h"
 #include "core/log.h"
 #include "gr_support.h"
+#include "common/pixel_sprite.h"
 #include "common/tmp_dir.h"
 #include "host/host.h"
 
@@ -14,14 +15,7 @@ extern "C" {
 }
 
 Canvas::Canvas(int w, int h, uint16_t fill) : px((size_t)w * h, fill) {
-    s.width = (int16_t)w;
-    s.height = s.imageHeight = (int16_t)h;
-    s.clipRight = (int16_t)w;
-    s.clipBottom = (int16_t)h;
-    s.pitch = (uint16_t)(w * 2);
-    s.period = s.frames = 1;
-    s.refs = 2;
-    s.pixels = (uint8_t*)px.data();
+    testPixelSprite(s, px, w, h);
     grSetTarget(&s);
 }
 
@@ -30,14 +24,7 @@ Canvas::~Canvas() {
 }
 
 TestSprite::TestSprite(int w, int h) : px((size_t)w * h) {
-    s.width = (int16_t)w;
-    s.height = s.imageHeight = (int16_t)h;
-    s.clipRight = (int16_t)w;
-    s.clipBottom = (int16_t)h;
-    s.pitch = (uint16_t)(w * 2);
-    s.period = s.frames = 1;
-    s.refs = 2;
-    s.pixels = (uint8_t*)px.data();
+    testPixelSprite(s, px, w, h);
 }
 
 void TestSprite::setAlpha(int x, int y, uint8_t a) {
