@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Unicode code points of the bytes 0x80-0x9F; 0 where Windows-1252 leaves the
 // byte undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D).
@@ -55,4 +56,24 @@ inline size_t charsetDecodeUtf8(const char* s, size_t n, uint32_t* cp) {
     if (v < min || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
     *cp = v;
     return len;
+}
+
+// The game's 8-bit text as UTF-8, for whatever outside the game shows it
+// (the system's message box, a terminal).
+inline std::string charsetToUtf8(const char* text) {
+    std::string out;
+    for (const unsigned char* p = (const unsigned char*)text; p && *p; ++p) {
+        uint32_t cp = charsetToUnicode(*p);
+        if (cp < 0x80) {
+            out += (char)cp;
+        } else if (cp < 0x800) {
+            out += (char)(0xC0 | cp >> 6);
+            out += (char)(0x80 | (cp & 0x3F));
+        } else {
+            out += (char)(0xE0 | cp >> 12);
+            out += (char)(0x80 | ((cp >> 6) & 0x3F));
+            out += (char)(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
 }

@@ -103,7 +103,8 @@ void hostClockAdvance(uint32_t ms); // headless: moves the virtual clock (the lo
 const char* hostProgramPath();   // full path of the program file (or root/"canopy" under --root)
 
 // --- message box: modal in a window, logged to stderr when headless; at most
-// 255 characters of the text and of the caption are shown ---
+// 255 characters of the text and of the caption are shown. Both are the game's
+// 8-bit text (Windows-1252), shown as UTF-8 ---
 int hostMessageBox(const char* text, const char* caption, int flags);
 
 // --- the window ---

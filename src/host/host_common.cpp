@@ -1,6 +1,7 @@
 // Host services shared by the SDL and headless hosts: options, clock, program
 // path and message boxes.
 #include "host/host.h"
+#include "core/charset.h"
 #include <SDL.h>
 #include <climits>
 #include <cstdio>
@@ -47,7 +48,9 @@ int hostMessageBox(const char* text, const char* caption, int flags) {
     char t[256], c[256];
     std::snprintf(t, sizeof t, "%s", text ? text : "");
     std::snprintf(c, sizeof c, "%s", caption ? caption : "");
-    text = t, caption = c;
+    // The game's texts are Windows-1252; the box and a terminal want UTF-8.
+    std::string textUtf8 = charsetToUtf8(t), captionUtf8 = charsetToUtf8(c);
+    text = textUtf8.c_str(), caption = captionUtf8.c_str();
     // Replays never block on a box: it goes to stderr.
     if (options.headless || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr) != 0)
         std::fprintf(stderr, "[message box] %s: %s\n", caption, text);

@@ -1,6 +1,7 @@
 // The saved files' guard: holds, kept copies of damaged files, the notices
 // about both, and the clean-up of a killed run's leftovers.
 #include "res/saved.h"
+#include "res/lang.h"
 #include "res/file.h"
 #include "core/log.h"
 #include "host/host.h"
@@ -15,6 +16,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -35,7 +38,38 @@ void setFate(int i, const char* name, Fate f) {
     fates[i] = f;
     fatePaths[i] = filePath(name);
 }
-std::string pendingBox;  // the lines of the next message box
+// The lines of the next message box: which file and what happened to it,
+// put into words in the player's language only when the box is shown (the
+// language itself is read from "game.ini", one of the files checked here).
+struct Notice {
+    std::string name;
+    const char* key;    // the caption that says what happened
+    std::string extra;  // what follows it (the name of the kept copy)
+};
+std::vector<Notice> pendingBox;
+
+// The box's words, with the English ones for a game whose texts are missing.
+struct Words {
+    const char* key;
+    const char* english;
+};
+const Words kWords[] = {
+    {"#savedTitle", "Saved files"},
+    {"#savedNotFile", "not a file, not saved in this run"},
+    {"#savedUnreadable", "unreadable, not saved in this run"},
+    {"#savedTooLarge", "too large, not saved in this run"},
+    {"#savedNoCopy", "damaged, no copy possible, not saved in this run"},
+    {"#savedKept", "damaged, kept as"},
+    {"#savedDetails", "Details in gerr.log."},
+};
+
+std::string words(const char* key) {
+    const char* t = langCaption(key);
+    if (t && *t) return t;
+    for (const Words& w : kWords)
+        if (!std::strcmp(w.key, key)) return w.english;
+    return key;
+}
 
 int indexOf(const char* name) {
     for (int i = 0; i < 3; ++i)
@@ -43,17 +77,17 @@ int indexOf(const char* name) {
     return -1;
 }
 
-// The line goes to the log and, as it stands, to stderr; the short form waits
+// The line goes to the log and, as it stands, to stderr; the notice waits
 // for the message box.
-void tell(const char* line, const char* name, const char* shortForm) {
+void tell(const char* line, const char* name, const char* key, const std::string& extra = std::string()) {
     errPrint("%s\n", line);
     std::fprintf(stderr, "%s\n", line);
-    pendingBox += std::string(name) + ": " + shortForm + "\n";
+    pendingBox.push_back({name, key, extra});
 }
 
-void hold(const char* name, const std::string& line, const char* shortForm) {
+void hold(const char* name, const std::string& line, const char* key) {
     setFate(indexOf(name), name, FATE_HELD);
-    tell(line.c_str(), name, shortForm);
+    tell(line.c_str(), name, key);
 }
 
 std::string heldLine(const char* path, const char* what, const char* holds) {
@@ -137,7 +171,7 @@ int savedRead(const char* name, const char* holds, std::string* bytes) {
         if (problem == FILE_MISSING) return SAVED_MISSING;
         bool notFile = problem == FILE_NOT_REGULAR;
         if (notFile) std::strcat(why, ", not a file");
-        hold(name, heldLine(path.c_str(), why, holds), notFile ? "not a file, not saved in this run" : "unreadable, not saved in this run");
+        hold(name, heldLine(path.c_str(), why, holds), notFile ? "#savedNotFile" : "#savedUnreadable");
         return SAVED_HELD;
     }
     struct stat st;
@@ -145,7 +179,7 @@ int savedRead(const char* name, const char* holds, std::string* bytes) {
         close(fd);
         std::snprintf(why, sizeof why, "is %lld bytes, more than the %d MiB the game reads of a saved file",
                       (long long)st.st_size, FILE_MAX_INI >> 20);
-        hold(name, heldLine(path.c_str(), why, holds), "too large, not saved in this run");
+        hold(name, heldLine(path.c_str(), why, holds), "#savedTooLarge");
         return SAVED_HELD;
     }
     char buf[65536];
@@ -156,7 +190,7 @@ int savedRead(const char* name, const char* holds, std::string* bytes) {
             std::snprintf(why, sizeof why, "cannot be read (%s)", std::strerror(errno));
             close(fd);
             bytes->clear();
-            hold(name, heldLine(path.c_str(), why, holds), "unreadable, not saved in this run");
+            hold(name, heldLine(path.c_str(), why, holds), "#savedUnreadable");
             return SAVED_HELD;
         }
         if (r == 0 || bytes->size() + (size_t)r > (size_t)FILE_MAX_INI) break;  // grown while read: take what fits
@@ -176,14 +210,13 @@ int savedDamaged(const char* name, const std::string& bytes, const char* why) {
     if (copy.empty()) {
         hold(name, path + " is damaged (" + why + ") and no copy of it can be made (" + err +
                        "): the game loads what it can but does not write it during this run",
-             "damaged, no copy possible, not saved in this run");
+             "#savedNoCopy");
         return 0;
     }
     setFate(i, name, FATE_KEPT);
     std::string line = path + " is damaged (" + why + "): its bytes are kept in " + copy +
                        " and the game loads what it can";
-    std::string shortForm = std::string("damaged, kept as ") + (copy.c_str() + copy.find_last_of('/') + 1);
-    tell(line.c_str(), name, shortForm.c_str());
+    tell(line.c_str(), name, "#savedKept", copy.substr(copy.find_last_of('/') + 1));
     return 1;
 }
 
@@ -196,9 +229,11 @@ int savedHeld(const char* name) {
 
 void savedShowNotices() {
     if (pendingBox.empty()) return;
-    std::string text = pendingBox + "Details in gerr.log.";
+    std::string text;
+    for (const Notice& n : pendingBox) text += n.name + ": " + words(n.key) + (n.extra.empty() ? "" : " " + n.extra) + "\n";
+    text += words("#savedDetails");
     pendingBox.clear();
-    hostMessageBox(text.c_str(), "Saved files", 0);
+    hostMessageBox(text.c_str(), words("#savedTitle").c_str(), 0);
 }
 
 void savedStart() {

@@ -276,6 +276,31 @@ TEST_F(SavedFiles, DamagedOrUnreadableFilesAreNeverReplacedByLess) {
 
 // A killed run leaves a saved file's "NAME.tmp" and maybe the write probe;
 // the next start removes exactly those.
+// The box speaks the player's language, in UTF-8 like every message; the
+// log line stays English, for whoever reads it to mend the file.
+TEST_F(SavedFiles, TheNoticeBoxSpeaksThePlayersLanguage) {
+    struct Case {
+        const char* locale;
+        const char* says;
+    } cases[] = {
+        {"C", "[message box] Saved files: profiles.ini: damaged, kept as profiles.ini.damaged-"},
+        {"de_DE.UTF-8", "[message box] Gespeicherte Dateien: profiles.ini: besch\xC3\xA4" "digt, aufbewahrt als profiles.ini.damaged-"},
+        {"fr_FR.UTF-8", "[message box] Fichiers enregistr\xC3\xA9s: profiles.ini: endommag\xC3\xA9, conserv\xC3\xA9 sous le nom profiles.ini.damaged-"},
+        {"es_ES.UTF-8", "[message box] Archivos guardados: profiles.ini: da\xC3\xB1" "ado, guardado como profiles.ini.damaged-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        for (const std::string& n : named("profiles.ini")) std::remove(path(n).c_str());
+        std::remove(path("game.ini").c_str());
+        std::remove(path("gerr.log").c_str());
+        put("profiles.ini", std::string(1, '\0') + "[main]\nnum_user=1\ncurrent_user=0\n[0]\nname=Robin\n");
+        Ran r = run({"--steps", "5"}, false, {std::string("LC_ALL=") + c.locale});
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_NE(read("gerr.log").find("is damaged (it holds a zero byte): its bytes are kept in"), std::string::npos);
+    }
+}
+
 TEST_F(SavedFiles, StartRemovesLeftoversOfAKilledRunAndNothingElse) {
     const std::string gone = std::to_string(1 << 22 | 12345);  // above any pid this machine hands out
     const std::string leftovers[] = {"profiles.ini.tmp", "highscore.dat.tmp", "game.ini.tmp",
