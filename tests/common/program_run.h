@@ -4,10 +4,9 @@
 // derive from it.
 #pragma once
 #include <gtest/gtest.h>
+#include "common/tmp_dir.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,37 +14,17 @@
 
 class ProgramRun : public ::testing::Test {
 protected:
-    std::string dir;
+    TmpDir folder{"run"};
+    std::string dir = folder.root;
     std::string errText;  // what the last run wrote to stderr
 
-    void SetUp() override {
-        char tmpl[] = "/tmp/canopy-run-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_EQ(symlink(CANOPY_TEST_DATA_DIR, (dir + "/data").c_str()), 0);
-    }
-    void TearDown() override {
-        std::string cmd = "rm -rf '" + dir + "'";
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
-    }
+    void SetUp() override { ASSERT_EQ(symlink(CANOPY_TEST_DATA_DIR, (dir + "/data").c_str()), 0); }
 
-    std::string path(const std::string& rel) const { return dir + "/" + rel; }
+    std::string path(const std::string& rel) const { return folder.path(rel); }
     // The file's bytes; "<missing>" when it does not exist.
-    std::string read(const std::string& rel) const {
-        std::ifstream f(path(rel), std::ios::binary);
-        if (!f) return "<missing>";
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
-    bool exists(const std::string& rel) const {
-        struct stat st;
-        return stat(path(rel).c_str(), &st) == 0;
-    }
-    void put(const std::string& rel, const std::string& text) const {
-        std::ofstream f(path(rel), std::ios::binary);
-        f << text;
-    }
+    std::string read(const std::string& rel) const { return folder.read(rel); }
+    bool exists(const std::string& rel) const { return folder.exists(rel); }
+    void put(const std::string& rel, const std::string& text) const { folder.put(rel, text); }
 
     // Runs canopy headless in the folder with these options after --root;
     // stderr goes to "stderr.txt" and into errText. The exit status, or -1
