@@ -185,7 +185,7 @@ TEST_F(ShippedPages, WonAndLostLevelsOnTheRealBoard) {
         return board->field.state == GS_WAIT && !board->dropWave && !board->field.fallWave && !board->animating;
     };
     ASSERT_GE(stepUntil(settled, 2000), 0);
-    board->loseGame();
+    board->loseGame(GAME_OVER_UNSAID);
     ASSERT_GE(stepUntil([&] { return dynamic_cast<GameOverPage*>(root->SelectedChild()) != nullptr; }, 500), 0)
         << wndClassName(root->SelectedChild()) << " state " << board->field.state << " active " << board->field.active;
     ASSERT_GE(stepUntil([&] { return board->shakeOn; }, 200), 0);
