@@ -359,6 +359,20 @@ TEST_P(TourIn, BlockTurnGameLost) {
     EXPECT_EQ(level["level"], "5");
     EXPECT_EQ(dump("level_last.txt")["level"], "7");
     EXPECT_EQ(read("highscore.dat").size(), 960u);
+    // The pages between levels name the next one; the game ended by the test
+    // word has no reason to give, but its score is the table's first.
+    ASSERT_EQ(fileOpenPack("data/base.pk"), 1);
+    for (const char* shot : {"level_up_bonus.png", "level_up_leaf.png"}) {
+        EXPECT_TRUE(shotShowsText(shotPixels(path(shot)), "data/fontmenu.tga", langCaption("#lvNext"), 0)) << shot;
+    }
+    char title[64], place[64];
+    screenRecordTexts(0, title, place, (int)sizeof title);
+    auto over = shotPixels(path("game_over.png"));
+    EXPECT_TRUE(shotShowsText(over, "data/fontmenu.tga", std::string(title) + " " + place, 0));
+    for (const char* reason : {"#overNoMoves", "#overFire", "#overBar"}) {
+        EXPECT_FALSE(shotShowsText(over, "data/fontmenu.tga", langCaption(reason), 0)) << reason;
+    }
+    fileClosePack("data/base.pk");
     expectNothingMissing();
     expectCaptionsTranslated();
 }
