@@ -6,8 +6,8 @@ set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$src/build}" && pwd)
 out="$src/docs/screenshots"
-declare -A steps=([menus]=1200 [swap]=926 [turn]=1501 [strategy]=901)
-for tour in menus swap turn strategy; do
+declare -A steps=([menus]=1200 [swap]=926 [turn]=1501 [strategy]=901 [lost]=2000)
+for tour in menus swap turn strategy lost; do
     dir=$(mktemp -d)
     ln -s "$build/data" "$dir/data"
     if [ -f "$src/tests/polish/tour/$tour.ini" ]; then cp "$src/tests/polish/tour/$tour.ini" "$dir/profiles.ini"; fi

@@ -1,6 +1,8 @@
 // The hero's state machine: events, the 25 ms step and the idle antics.
 #include "chars/hero.h"
 
+#include <cstdio>
+
 #include "gr/sprite.h"
 #include "snd/snd.h"
 
@@ -51,7 +53,7 @@ void setUp(Hero& h) {
     // Most states restart the tick and hold off the idle antics.
     switch (h.state) {
         case HERO_STRETCH: case HERO_FIDGET: case HERO_TOP: case HERO_DEFEAT: case HERO_PAUSE_GO: case HERO_GO: case HERO_JUMP1: case HERO_JUMP2: case HERO_CHEER:
-        case HERO_FIDGET_AGAIN: case HERO_FIDGET_END: case HERO_SPEAK: case HERO_GREET: case HERO_HELLO:
+        case HERO_RECORD: case HERO_FIDGET_AGAIN: case HERO_FIDGET_END: case HERO_SPEAK: case HERO_GREET: case HERO_HELLO:
             h.tick = 0;
             h.idleCountdown = 200;
             h.phase = -1;
@@ -96,6 +98,10 @@ void setUp(Hero& h) {
             h.soundLatch = 1;
             break;
         }
+        case HERO_RECORD:
+            useAnim(h, 11);
+            setLines(h);
+            break;
         case HERO_FIDGET_AGAIN:
             useAnim(h, 4);
             g_sound->playLib("noise");
@@ -146,6 +152,7 @@ void finish(Hero& h) {
             h.soundLatch = 0;
             h.state = HERO_IDLE;
             break;
+        case HERO_RECORD: h.state = HERO_IDLE; break;
         case HERO_FIDGET_AGAIN:
             if (h.repeatCount == h.repeatTarget) {
                 h.repeatCount = 0;
@@ -186,6 +193,20 @@ void heroEvent(int kind, int phraseSlot) {
     h.tick = 0;
     h.phase = 0;
     h.idleCountdown = 200;
+}
+
+void heroCheerRecord(const char* line1, const char* line2) {
+    Hero& h = g_hero;
+    if (h.gate) return;
+    char* slot1 = h.texts[HERO_RECORD_SLOT];
+    char* slot2 = h.texts[HERO_RECORD_SLOT + 1];
+    std::snprintf(slot1, HERO_TEXT_SIZE, "%s", line1 ? line1 : "");
+    std::snprintf(slot2, HERO_TEXT_SIZE, "%s", line2 ? line2 : "");
+    heroEvent(HERO_RECORD, HERO_RECORD_SLOT);
+    if (line1) {
+        h.bubbleHidden = 0;
+        h.bubbleTimer = 0;
+    }
 }
 
 void heroUpdate(int) {

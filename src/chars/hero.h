@@ -30,6 +30,7 @@ enum heroKind {
     HERO_HELLO = 16,         // hello (1), then the phrase in slot 2
     HERO_IDLE_LOOP = 17,     // idle loop (13) with the antics
     HERO_DEFEATED = 18,      // defeated: the last frame stays
+    HERO_RECORD = 19,        // cheer a new high score (11) in silence, bubble lines in the record slots
 };
 // The idle antics are drawn at random as a number 0..2 and started as that
 // kind.
@@ -39,6 +40,7 @@ struct grSprite;
 struct grFont;
 
 enum {
+    HERO_RECORD_SLOT = 14,  // the record's two bubble lines (14 and 15), filled by heroCheerRecord
     HERO_ANIMS = 14,
     HERO_TEXT_SLOTS = 50,
     HERO_TEXT_SIZE = 20,  // 19 characters and the terminating 0
@@ -108,6 +110,11 @@ void heroLoad(void (*progress)(float delta) = nullptr);
 void heroLoadTexts();
 
 void heroEvent(int kind, int phraseSlot);
+// A new high score: the hero cheers as it does a won level, but without the
+// won level's shout, which would cut off the game-over jingle or the menu's
+// music. With line1 (and line2) given, the speech bubble says them (cut to 19
+// characters each); with line1 null the bubble stays closed.
+void heroCheerRecord(const char* line1, const char* line2);
 void heroUpdate(int ms);  // one 25 ms step; ms is not used
 void heroDraw();
 void heroSetVisible(int flag);

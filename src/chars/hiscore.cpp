@@ -125,6 +125,25 @@ int hiscoreSubmitGame(int score, const char* name, int mode, int scheme, int ent
     return hiscoreSubmit(score, name, mode, scheme) >= 0 ? score : 0;
 }
 
+int hiscoreNewPlace(int score, const char* name, int mode, int scheme, int entered) {
+    if (mode < 0 || mode >= MODE_COUNT || scheme < 0 || scheme >= SCHEME_COUNT) return -1;
+    const Entry* table = g_table[mode + 3 * scheme];
+    // The game's own row, when it has one, is taken out first: a better score
+    // moves it, the rows below it moving up.
+    int own = -1;
+    if (entered > 0) {
+        Entry mine;
+        setName(mine, (name && name[0]) ? name : HISCORE_DEFAULT_NAME);
+        for (int p = 0; p < HISCORE_ENTRIES && own < 0; p++)
+            if (table[p].score == entered && std::strncmp(table[p].name, mine.name, HISCORE_NAME_SIZE) == 0) own = p;
+        if (own >= 0 && score <= entered) return -1;
+    }
+    int place = 0;
+    for (int p = 0; p < HISCORE_ENTRIES; p++)
+        if (p != own && table[p].score >= score) place++;
+    return place < HISCORE_ENTRIES ? place : -1;
+}
+
 const char* hiscoreName(int table, int entry) {
     if (table < 0 || table >= HISCORE_TABLES || entry < 0 || entry >= HISCORE_ENTRIES) return "";
     return g_table[table][entry].name;

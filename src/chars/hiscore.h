@@ -38,6 +38,11 @@ int hiscoreSubmit(int score, const char* name, int mode, int scheme);
 // table meanwhile is no longer the game's. Returns the score the game has in
 // the table now, 0 for none.
 int hiscoreSubmitGame(int score, const char* name, int mode, int scheme, int entered);
+// The place (0..9) hiscoreSubmitGame would give the game now, when that
+// enters it or raises its row; -1 when the table would keep it where it is
+// or leave it out. Changes nothing, so a page can say so before the score is
+// recorded.
+int hiscoreNewPlace(int score, const char* name, int mode, int scheme, int entered);
 
 // What the score pages show. Out-of-range indexes give "" and 0.
 const char* hiscoreName(int table, int entry);

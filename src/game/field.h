@@ -77,6 +77,15 @@ enum fieldState {
     GS_GROUP_REMOVED = 26,
 };
 
+// Why a game was lost, for the game-over page. GAME_OVER_UNSAID is a game
+// ended by the test word, which no rule of the field decided.
+enum GameOverReason {
+    GAME_OVER_UNSAID = 0,
+    GAME_OVER_NO_MOVES,   // classic and strategy: no move makes a line
+    GAME_OVER_FIRE,       // strategy: a fire leaf reached the bottom row
+    GAME_OVER_BAR,        // arcade: the level bar reached the top
+};
+
 // Events of the field that the board makes heard.
 enum fieldEvent {
     FIELD_SWAP_STARTED,    // two leaves start to change places
@@ -218,6 +227,7 @@ public:
     int state = 0;
     bool active = false;
     bool levelComplete = false, gameOver = false;
+    GameOverReason overReason = GAME_OVER_UNSAID;  // set with gameOver
     bool burning = false;
     bool outsideMove = false;
     bool swapRunning = false, turnRunning = false;

@@ -118,6 +118,7 @@ int GameWnd::Draw() {
         for (const PlateRect& r : kPlates) grDrawSpriteRect(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, bg, r.x0, r.y0, 0);
     if (scoreText) scoreText->Draw();
     if (canleafText) canleafText->Draw();
+    if (levelText) levelText->Draw();
     if (menuButton) menuButton->Draw();
     heroDraw();
     popups.draw(uiScoreFont);

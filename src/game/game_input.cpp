@@ -222,7 +222,7 @@ int GameWnd::Char(int, int) {
     if (!g_wordTest || !field.active) return 0;
     int& st = field.state;
     if (g_wordTest("zqloseit")) {
-        loseGame();
+        loseGame(GAME_OVER_UNSAID);
     } else if (g_wordTest("zqskip")) {
         field.levelComplete = true;
         heroEvent(HERO_CHEER, 0);

@@ -16,7 +16,7 @@ void GameWnd::stepArcade() {
         field.setLevelTarget(field.levelTarget + (late ? 0.0012f : 0.0006f));
     else
         field.setLevelTarget(field.levelTarget - field.barValue * (late ? 0.0005f : 0.000075f));
-    if (field.barValue == 1.0f && !field.gameOver) loseGame();
+    if (field.barValue == 1.0f && !field.gameOver) loseGame(GAME_OVER_BAR);
 }
 
 void GameWnd::stepFreeze() {
@@ -57,7 +57,7 @@ void GameWnd::stepFire() {
             }
     }
 
-    if (field.fireCount == 0 && !field.bonusLevel && !field.gameOver && !field.movesLeft()) loseGame();
+    if (field.fireCount == 0 && !field.bonusLevel && !field.gameOver && !field.movesLeft()) loseGame(GAME_OVER_NO_MOVES);
 
     for (int i = 0; i <= slots; ++i) {
         field.fireUnder[i] = nullptr;
@@ -67,7 +67,7 @@ void GameWnd::stepFire() {
         if (cy + 1 > fireDepth) fireDepth = cy + 1;
         if (cy == FIELD_SIZE - 1) {
             if (st == GS_WAIT && !field.fallWave && !field.gameOver) {
-                loseGame();
+                loseGame(GAME_OVER_FIRE);
                 break;
             }
         } else if (f->heat == 0) {

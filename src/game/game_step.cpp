@@ -93,7 +93,7 @@ void GameWnd::step() {
 
     if (!field.moveExists && !field.fallWave && field.state == GS_WAIT && !field.bonusLevel &&
         field.mode == MODE_CLASSIC && !field.gameOver && !field.levelComplete)
-        loseGame();
+        loseGame(GAME_OVER_NO_MOVES);
 
     if ((field.state == GS_WAIT || field.state == GS_SETTLE) && !field.bonusLevel && !animating && !field.fallWave &&
         !field.burning && field.barValue < 0.07f && field.mode != MODE_ARCADE && !field.levelComplete)
@@ -103,6 +103,7 @@ void GameWnd::step() {
 
     if (scoreText) scoreText->SetTextF(scoreFormat, shownScore);
     if (canleafText) canleafText->SetTextF(canleafFormat, field.moveCount);
+    if (levelText) levelText->SetTextF(levelFormat, level + 1);
 
     if (field.gameOver && shakeOn && field.state == GS_WAIT) dropWave = true;
 
@@ -142,9 +143,10 @@ void GameWnd::winByBar() {
     startSweep();
 }
 
-void GameWnd::loseGame() {
+void GameWnd::loseGame(GameOverReason why) {
     heroEvent(HERO_DEFEAT, 0);
     field.gameOver = true;
+    field.overReason = why;
     field.alarm = false;
     clearField();
     field.state = GS_GAME_OVER_PAUSE;

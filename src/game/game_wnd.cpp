@@ -81,6 +81,7 @@ GameWnd::GameWnd() {
     field.listener = this;
     std::memset(scoreFormat, 0, sizeof scoreFormat);
     std::memset(canleafFormat, 0, sizeof canleafFormat);
+    std::memset(levelFormat, 0, sizeof levelFormat);
     std::memset(bonusLines, 0, sizeof bonusLines);
     for (auto& kind : explImage)
         for (auto& s : kind) s = nullptr;
@@ -124,10 +125,13 @@ void GameWnd::Build(const char* layout) {
     levelBar = (ieProgress*)AddControl(new GameBar, layout, "level", WND_IGNORE, 0, SCREEN_FONT_GAME);
     scoreText = AddControl(new ieText, layout, "score", WND_IGNORE, 0, SCREEN_FONT_GAME);
     canleafText = AddControl(new ieText, layout, "canleaf", WND_IGNORE, 0, SCREEN_FONT_GAME);
+    // Band 1, white with a shadow: the number stands on the foliage, not on a plate.
+    levelText = AddControl(new ieText, layout, "levelno", WND_IGNORE, 1, SCREEN_FONT_GAME);
     menuButton = AddControl(new ieButton, layout, "menu", WND_NORMAL, 0, SCREEN_FONT_MENU);
     freezeBar = (ieProgress*)AddControl(new GameBar, layout, "freeze", WND_NORMAL, 0, SCREEN_FONT_GAME);
     takeFormat(scoreText, scoreFormat, sizeof scoreFormat);
     takeFormat(canleafText, canleafFormat, sizeof canleafFormat);
+    takeFormat(levelText, levelFormat, sizeof levelFormat);
     selected = -1;   // the board handles its own input
 
     art.burnt = loadAnim("data/leaf/sgoranie.tga", 25, 7);
@@ -204,6 +208,7 @@ void GameWnd::startLevel() {
     sndStopType(SNDTYPE_SOUND);
     field.levelComplete = false;
     field.gameOver = false;
+    field.overReason = GAME_OVER_UNSAID;
     heroEvent(HERO_IDLE_LOOP, 0);
 
     field.resetForLevel();   // column kind counts, fire slots, the rules' per-level values

@@ -100,7 +100,7 @@ public:
     // --- what the step is built from (public for the screens and tests) ---
     void step();
     uint32_t steppedAt = 0;  // the root's step in which the board last stepped
-    void loseGame();
+    void loseGame(GameOverReason why);
     bool waveMayEndInWait() const;
     // The hero's comment on a move that just ended.
     void comment();
@@ -129,10 +129,12 @@ public:
     ieProgress* levelBar = nullptr;
     ieWnd* scoreText = nullptr;
     ieWnd* canleafText = nullptr;
+    ieWnd* levelText = nullptr;  // the level's number, counted from 1
     ieWnd* menuButton = nullptr;
     ieProgress* freezeBar = nullptr;
     char scoreFormat[28];
     char canleafFormat[23];
+    char levelFormat[28];
 
     // --- controller values ---
     int level = 0;

@@ -88,6 +88,17 @@ const char* langCaption(const char* key) {
     return iniGetFlat(kEnglishCaptions, key);
 }
 
+void langCaptionItem(const char* key, int index, char* out, int size) {
+    if (!out || size <= 0) return;
+    out[0] = 0;
+    const char* item = index >= 0 ? langCaption(key) : nullptr;
+    for (int i = 0; i < index && item; ++i) {
+        item = std::strchr(item, ',');
+        if (item) ++item;
+    }
+    if (item) std::snprintf(out, (size_t)size, "%.*s", (int)std::strcspn(item, ","), item);
+}
+
 const char* langPicture(const char* path) {
     static const char kUi[] = "data/ui/";
     static char local[96];

@@ -37,6 +37,10 @@ const char* langGetString(const char* section, const char* key);
 // The text of a "#key" caption in the chosen language, else in English; ""
 // when neither has it. Shared buffer, valid until the next INI call.
 const char* langCaption(const char* key);
+// Item index (from 0) of a "#key" caption that lists words separated by
+// commas ("1st,2nd,3rd"), copied to out (size bytes, cut to fit); "" when the
+// list is shorter.
+void langCaptionItem(const char* key, int index, char* out, int size);
 // A picture under data/ui/ in the chosen language's own copy
 // (data/ui/<name>/...) when there is one, else the path as given.
 const char* langPicture(const char* path);

@@ -75,14 +75,23 @@ int AbortDialog::Command(ieWnd* sender) {
     ieRootWnd* r = screenRoot();
     if (r && named(sender, "yes")) {
         sndStopType(SNDTYPE_SOUND);
+        int place = -1;
         if (gameBoard) {
             gameBoard->field.active = false;
             gameBoard->field.resetGrid();
+            place = screenRecordPlace();
             screenSubmitScore();
         }
         screenSaveProgress(1);
         profSave(&profTable);
         r->PushScreen(screenNewMainMenu());
+        // A game given up with a new record: the hero on the menu cheers and
+        // says which place it took.
+        if (place >= 0) {
+            char title[HERO_TEXT_SIZE], placeText[HERO_TEXT_SIZE];
+            screenRecordTexts(place, title, placeText, HERO_TEXT_SIZE);
+            heroCheerRecord(title, placeText);
+        }
         return 1;
     }
     if (r && named(sender, "no")) return r->CloseScreen(this);

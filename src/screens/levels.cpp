@@ -247,11 +247,34 @@ ieWnd* screenNewBonusIntro() { return new (std::nothrow) BonusIntroPage(); }
 
 // ---------------------------------------------------------------- game over
 
-GameOverPage::GameOverPage(GameWnd* b) : board(b), gameover(nullptr), shaken(0) {
+// The layout's line for each reason a game ends; a game ended by the test
+// word has none.
+static const char* reasonSection(GameOverReason why) {
+    switch (why) {
+    case GAME_OVER_NO_MOVES: return "noMoves";
+    case GAME_OVER_FIRE: return "fire";
+    case GAME_OVER_BAR: return "bar";
+    default: return nullptr;
+    }
+}
+
+GameOverPage::GameOverPage(GameWnd* b)
+    : board(b), gameover(nullptr), reason(nullptr), record(nullptr), recordPlace(-1), shaken(0), cheered(0) {
     Load(kGameOverLayout, "main");
     gameover = AddControl(new (std::nothrow) ieSprite(), kGameOverLayout, "gameover", WND_IGNORE, 0, SCREEN_FONT_MENU);
     if (gameover) gameover->hidden = 1;  // drawn zoomed by the page
     startZoom(gameover, kGameOverLayout);
+    if (const char* section = board ? reasonSection(board->field.overReason) : nullptr)
+        reason = AddControl(new (std::nothrow) ieSprite(), kGameOverLayout, section, WND_IGNORE, 0, SCREEN_FONT_MENU);
+    // Asked before "ok" records the score, which is when the table changes.
+    recordPlace = board ? (int8_t)screenRecordPlace() : (int8_t)-1;
+    if (recordPlace >= 0) {
+        record = AddControl(new (std::nothrow) ieSprite(), kGameOverLayout, "record", WND_IGNORE, 0, SCREEN_FONT_MENU);
+        char title[64], place[64], line[130];
+        screenRecordTexts(recordPlace, title, place, (int)sizeof title);
+        std::snprintf(line, sizeof line, "%s %s", title, place);
+        if (record) record->SetText(line);
+    }
     AddControl(new (std::nothrow) ieButton(), kGameOverLayout, "ok", WND_NORMAL, 0, SCREEN_FONT_MENU);
     Select(0, 0);
     escIndex = (int8_t)FindIndex("ok");
@@ -264,6 +287,12 @@ int GameOverPage::Update(int) {
     if (!zoomAnim.running && !shaken) {
         if (board) board->shake(5, 60);
         shaken = 1;
+    }
+    // A new record is cheered once the defeat has played out, its jingle
+    // going on under the cheer.
+    if (recordPlace >= 0 && !cheered && heroState() == HERO_DEFEATED) {
+        heroCheerRecord(nullptr, nullptr);
+        cheered = 1;
     }
     return 0;
 }

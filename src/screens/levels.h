@@ -2,7 +2,8 @@
 // "wins" picture zooms in over the board while a jingle plays), level up
 // (the new level's number, the score, the time taken and what is new), the
 // intro before a bonus level, and game over (its picture zooms in, the field
-// shakes and empties, "ok" records the score).
+// shakes and empties; it says why the game ended and, when the score makes
+// the high-score table, which place it takes; "ok" records the score).
 #pragma once
 #include "ui/screen.h"
 
@@ -56,7 +57,11 @@ public:
 
     GameWnd* board;
     ieWnd* gameover;
+    ieWnd* reason;       // why the game ended; null when no rule ended it
+    ieWnd* record;       // "New high score: 3rd!"; null without a record
+    int8_t recordPlace;  // 0..9, -1 none
     uint8_t shaken;
+    uint8_t cheered;
 };
 
 // The level-complete page waits this many steps after its zoom.

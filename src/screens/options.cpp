@@ -87,6 +87,8 @@ OptionsPage::OptionsPage() : leafSet(PROF_DEFAULT_LEAF_SET), leaf(nullptr) {
     leafSet = profLeafChoice(gameBoard ? gameBoard->leafSet : 0);
     if (leaf) leaf->selected = (int8_t)(leafSet - 1);
     LoadPreview();
+    setName = AddControl(new (std::nothrow) ieSprite(), kLayout, "leafname", WND_IGNORE, 0, SCREEN_FONT_MENU);
+    NameSet();
 
     int flags = grCurrentFlags();
     if (orient) orient->selected = (flags & GRFLAG_TURN_CCW) ? 1 : 0;
@@ -104,6 +106,12 @@ OptionsPage::OptionsPage() : leafSet(PROF_DEFAULT_LEAF_SET), leaf(nullptr) {
 
 void OptionsPage::LoadPreview() {
     if (gameBoard) gameBoard->loadKindImages(leafSet, true);
+}
+
+void OptionsPage::NameSet() {
+    char name[48];
+    langCaptionItem("#leafSetNames", leafSet - 1, name, (int)sizeof name);
+    if (setName) setName->SetText(name);
 }
 
 int OptionsPage::Draw() {
@@ -139,6 +147,7 @@ int OptionsPage::Command(ieWnd* sender) {
         // hero says and the board's lines; later pages are built in it.
         langSet(sender->selected);
         retranslate(this);
+        NameSet();
         heroLoadTexts();
         if (gameBoard) gameBoard->loadTexts();
     } else if (named(sender, "sound")) {
@@ -157,6 +166,7 @@ int OptionsPage::Command(ieWnd* sender) {
         leafSet = leaf->selected + 1;
         if (gameBoard) gameBoard->leafSet = leafSet;
         LoadPreview();
+        NameSet();
     } else if (named(sender, "back")) {
         if (p && gameBoard) p->balls = gameBoard->leafSet;
         heroSetVisible(1);

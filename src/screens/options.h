@@ -14,9 +14,12 @@ public:
 
     // The board's leaf images for leafSet, read from their files again.
     void LoadPreview();
+    // The chosen set's name beside its label, in the chosen language.
+    void NameSet();
 
     int32_t leafSet;  // 1..8
     ieSwitchSelect* leaf;
+    ieWnd* setName = nullptr;
 };
 
 // The number of mini leaves a "small" bar value stands for (0..40).

@@ -6,6 +6,7 @@
 
 #include "chars/hiscore.h"
 #include "game/game_wnd.h"
+#include "res/lang.h"
 #include "res/prof.h"
 #include "screens/screens.h"
 
@@ -52,6 +53,28 @@ void screenSubmitScore() {
     const Profile* p = progressCurrentProfile();
     b.enteredScore =
         hiscoreSubmitGame(b.field.score, p ? p->name : nullptr, b.field.mode, b.field.scheme, b.enteredScore);
+}
+
+int screenRecordPlace() {
+    if (!gameBoard) return -1;
+    const GameWnd& b = *gameBoard;
+    const Profile* p = progressCurrentProfile();
+    return hiscoreNewPlace(b.field.score, p ? p->name : nullptr, b.field.mode, b.field.scheme, b.enteredScore);
+}
+
+void screenRecordTexts(int place, char* title, char* placeText, int size) {
+    if (size <= 0) return;
+    std::snprintf(title, (size_t)size, "%s", langCaption("#recordTitle"));
+    char ordinal[16];
+    langCaptionItem("#places", place, ordinal, (int)sizeof ordinal);
+    // The place goes where the text has "%s"; the text is never a format,
+    // so a translation cannot make it read what is not there.
+    const char* form = langCaption("#recordPlace");
+    const char* at = std::strstr(form, "%s");
+    if (at)
+        std::snprintf(placeText, (size_t)size, "%.*s%s%s", (int)(at - form), form, ordinal, at + 2);
+    else
+        std::snprintf(placeText, (size_t)size, "%s", form);
 }
 
 void screenClearProgress() {

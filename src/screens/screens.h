@@ -57,6 +57,13 @@ void screenClearProgress();
 // The board's score offered to the high-score table for the current player;
 // a game that has a row already (given up, then continued) keeps one row.
 void screenSubmitScore();
+// The place (0..9) that submitting the board's score now would give the game
+// in its high-score table when that is news (it enters, or its row rises);
+// -1 otherwise.
+int screenRecordPlace();
+// What a new record at place (0..9) is called in the chosen language: the
+// title ("New high score:") and the place ("3rd!"), each cut to size bytes.
+void screenRecordTexts(int place, char* title, char* placeText, int size);
 // Connects the level-complete, level-up and game-over pages to the game
 // board's page hooks, and the game menu when no hook is set for it yet. The
 // start-up sequence calls it once the board exists.

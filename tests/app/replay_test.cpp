@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/program_run.h"
-#include <png.h>
+#include "common/shot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,18 +67,6 @@ TEST_F(Replay, ALeafSetOutOfRangeStartsCleanly) {
     EXPECT_EQ(screenIn("d1.txt"), "MainMenu");
     expectCleanLog();
     EXPECT_NE(read("profiles.ini").find("balls=8"), std::string::npos) << read("profiles.ini");
-}
-
-// The program's shot as 320 x 240 RGB triples; empty when unreadable.
-std::vector<uint8_t> shotPixels(const std::string& file) {
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, file.c_str())) return {};
-    img.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> px(PNG_IMAGE_SIZE(img));
-    if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr) || img.width != 320 || img.height != 240)
-        return {};
-    return px;
 }
 
 // Columns x0..x1-1 of rows y0..y1-1 the same in both shots.

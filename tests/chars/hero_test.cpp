@@ -218,6 +218,43 @@ TEST_F(HeroTest, EveryFifthLevelGetsTheOtherCheer) {
     }
 }
 
+// A new record after a defeat: the cheering picture, without a sound or the
+// music stopping, so the game-over jingle plays on; the bubble says the
+// record's two lines (cut to their slots) when given and stays shut without
+// them; then the hero idles again. Nothing before the first phrase.
+TEST_F(HeroTest, ARecordIsCheeredInSilenceWithItsLinesInTheBubble) {
+    heroCheerRecord("New high score:", "1st!");
+    step();
+    EXPECT_NE(heroState(), HERO_RECORD) << "before the first phrase";
+    greet();
+    struct Case {
+        const char* line1;
+        const char* line2;
+        bool bubble;
+        const char* shown1;
+    } cases[] = {
+        {"New high score:", "3rd!", true, "New high score:"},
+        {"A line far longer than a slot", "", true, "A line far longer t"},
+        {nullptr, nullptr, false, ""},
+    };
+    for (const Case& c : cases) {
+        heroEvent(HERO_DEFEAT, 0);
+        ASSERT_GT(stepUntil([] { return heroState() == HERO_DEFEATED; }), 0);
+        g_sounds.clear();
+        heroCheerRecord(c.line1, c.line2);
+        step();
+        EXPECT_EQ(h().anim, 11);
+        EXPECT_TRUE(g_sounds.empty()) << g_sounds.front();
+        EXPECT_EQ(heroBubbleShown(h()), c.bubble);
+        EXPECT_STREQ(h().line1, c.shown1);
+        if (c.line2) {
+            EXPECT_STREQ(h().line2, c.line2);
+        }
+        ASSERT_GT(stepUntil([] { return heroState() == HERO_IDLE_LOOP; }), 0);
+        EXPECT_TRUE(g_sounds.empty());
+    }
+}
+
 TEST_F(HeroTest, DefeatEndsOnItsLastFrameWithTheGameOverSound) {
     greet();
     heroEvent(5, 0);

@@ -67,6 +67,8 @@ TEST_F(HiscoreTest, EqualScoresKeepTheirOrderOfArrival) {
 TEST_F(HiscoreTest, ScoreEqualToTheTenthDoesNotEnterAndLeavesTheFileAlone) {
     fill(0, {100, 90, 80, 70, 60, 50, 40, 30, 20, 10});
     std::remove(root.path("highscore.dat").c_str());
+    EXPECT_EQ(hiscoreNewPlace(10, "late", 0, 0, 0), -1);
+    EXPECT_EQ(hiscoreNewPlace(11, "late", 0, 0, 0), 9);
     EXPECT_EQ(hiscoreSubmit(10, "late", 0, 0), -1);
     EXPECT_FALSE(root.exists("highscore.dat"));
     EXPECT_EQ(hiscoreScore(0, 9), 10);
@@ -181,6 +183,8 @@ TEST_F(HiscoreTest, OutOfRangeModesAndIndexesAreRefused) {
 // A game that has a row already (given up, continued, given up again) keeps
 // one: a higher result replaces the row, a lower or equal one leaves the table
 // and the file alone. A row pushed out of the table is the game's no longer.
+// The place announced before (hiscoreNewPlace, which writes nothing) is the
+// row the game's new score then stands in, or none when its row stayed.
 TEST_F(HiscoreTest, AGameSubmittedAgainStandsOnce) {
     struct Case {
         const char* what;
@@ -206,7 +210,16 @@ TEST_F(HiscoreTest, AGameSubmittedAgainStandsOnce) {
         for (size_t k = 0; k < seed.size(); k++)
             hiscoreSubmit(seed[k], (int)k == c.bobAt ? "Bob" : ("n" + std::to_string(k)).c_str(), 1, 0);
         std::vector<unsigned char> fileBefore = root.readBytes("highscore.dat");
+        int place = hiscoreNewPlace(c.score, "Bob", 1, 0, c.entered);
+        EXPECT_EQ(root.readBytes("highscore.dat"), fileBefore) << c.what;
         EXPECT_EQ(hiscoreSubmitGame(c.score, "Bob", 1, 0, c.entered), c.standing) << c.what;
+        if (c.standing == c.score && c.score != c.entered) {
+            ASSERT_GE(place, 0) << c.what;
+            EXPECT_EQ(hiscoreScore(1, place), c.score) << c.what;
+            EXPECT_STREQ(hiscoreName(1, place), "Bob") << c.what;
+        } else {
+            EXPECT_EQ(place, -1) << c.what;
+        }
         std::vector<int> bob;
         for (int k = 0; k < HISCORE_ENTRIES; k++) {
             if (k < (int)c.after.size()) {

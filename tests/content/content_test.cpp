@@ -154,6 +154,77 @@ TEST_F(Content, LeafKindsDifferInGrey) {
     }
 }
 
+// A colour in CIE L*a*b* (D65), from 8-bit sRGB.
+struct Lab {
+    double L, a, b;
+};
+Lab labOf(double r8, double g8, double b8) {
+    auto lin = [](double c) {
+        c /= 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    double r = lin(r8), g = lin(g8), b = lin(b8);
+    double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
+    double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+// CIE76 colour difference: about 2.3 is the smallest a trained eye sees side
+// by side; tens read at a glance.
+double deltaE(const Lab& p, const Lab& q) { return std::sqrt((p.L - q.L) * (p.L - q.L) + (p.a - q.a) * (p.a - q.a) + (p.b - q.b) * (p.b - q.b)); }
+
+// What a player reads a leaf by at a glance, on the board's field: each kind's
+// mean colour (inside the set's mask) against the field bed behind the cells
+// and against every other kind of its set, as CIE76 differences. The weakest
+// of each set must stay above the bars: a kind that melts into the bed, or
+// two kinds that differ only in a small emblem, fail. (Measured when the bars
+// were set: the weakest set stood at 33.5 against the bed and 21.3 between
+// kinds; before the plates took their kind's colour, 14.3 and 8.2.)
+TEST_F(Content, LeafKindsStandOutFromTheFieldAndEachOther) {
+    const double kFieldBar = 30.0, kKindBar = 20.0;
+    Tga bed = tga("data/ui/bg_game.tga");
+    ASSERT_TRUE(bed.ok) << bed.problem;
+    auto channel = [](const Tga& t, int x, int y, int c) { return (double)t.bytes[18 + ((size_t)y * t.w + x) * (t.bpp / 8) + c]; };
+    double sum[3] = {0, 0, 0};
+    for (int y = 20; y < 220; ++y)
+        for (int x = 20; x < 220; ++x)
+            for (int c = 0; c < 3; ++c) sum[c] += channel(bed, x, y, c);
+    const Lab field = labOf(sum[2] / 40000, sum[1] / 40000, sum[0] / 40000);
+    for (int set = 1; set <= 8; ++set) {
+        std::string dir = "data/leaf/leaf" + std::to_string(set) + "/";
+        Tga mask = tga(dir + "_leaf.tga");
+        ASSERT_TRUE(mask.ok) << dir << mask.problem;
+        Lab mean[8];
+        for (int k = 0; k < 8; ++k) {
+            Tga t = tga(dir + std::to_string(k) + ".tga");
+            ASSERT_TRUE(t.ok) << dir << k << t.problem;
+            double s[3] = {0, 0, 0}, weight = 0;
+            for (int y = 0; y < mask.h; ++y)
+                for (int x = 0; x < mask.w; ++x) {
+                    double m = mask.grey(x, y) / 255.0;
+                    for (int c = 0; c < 3; ++c) s[c] += m * channel(t, x, y, c);
+                    weight += m;
+                }
+            mean[k] = labOf(s[2] / weight, s[1] / weight, s[0] / weight);
+        }
+        double weakestField = 1e9, weakestPair = 1e9;
+        int fieldKind = 0, pairA = 0, pairB = 0;
+        for (int a = 0; a < 8; ++a) {
+            double d = deltaE(mean[a], field);
+            if (d < weakestField) weakestField = d, fieldKind = a;
+            for (int b = a + 1; b < 8; ++b) {
+                double e = deltaE(mean[a], mean[b]);
+                if (e < weakestPair) weakestPair = e, pairA = a, pairB = b;
+            }
+        }
+        RecordProperty("set" + std::to_string(set) + "_field", std::to_string(weakestField));
+        RecordProperty("set" + std::to_string(set) + "_kinds", std::to_string(weakestPair));
+        EXPECT_GE(weakestField, kFieldBar) << "set " << set << ": kind " << fieldKind << " melts into the field";
+        EXPECT_GE(weakestPair, kKindBar) << "set " << set << ": kinds " << pairA << " and " << pairB << " look alike";
+    }
+}
+
 TEST_F(Content, BonusOverlaysHaveTheirMasks) {
     for (int set = 1; set <= 2; ++set)
         for (int k = 0; k < 9; ++k) {

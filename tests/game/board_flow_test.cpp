@@ -148,6 +148,7 @@ TEST_F(BoardTest, ClassicIsLostOnTheFirstStepWithNoMoveAndNoFallWave) {
     b->field.fallWave = false;
     Step();
     EXPECT_TRUE(b->field.gameOver);
+    EXPECT_EQ(b->field.overReason, GAME_OVER_NO_MOVES);
     EXPECT_EQ(State(), GS_GAME_OVER_PAUSE);
     EXPECT_EQ(heroState(), 5);
     for (Leaf* l : b->field.owners) {
@@ -182,7 +183,7 @@ TEST_F(BoardTest, TheEndOfAGameOrLevelOutlivesTheFallOfAMove) {
         Tap(2, 7);
         ASSERT_GE(StepUntil([&] { return b->field.fallWave; }, 100), 0);
         if (lose) {
-            b->loseGame();
+            b->loseGame(GAME_OVER_UNSAID);
         } else {
             b->winByBar();
         }

@@ -37,6 +37,7 @@ TEST_F(BoardTest, ArcadeIsLostWhenTheBarIsFull) {
     b->field.levelTarget = b->levelBarShown = 1.2f;
     Step();
     EXPECT_TRUE(b->field.gameOver);
+    EXPECT_EQ(b->field.overReason, GAME_OVER_BAR);
     EXPECT_EQ(State(), GS_GAME_OVER_PAUSE);
 }
 
@@ -127,6 +128,7 @@ TEST_F(BoardTest, StrategyIsLostWhenAFireLeafReachesTheBottomRow) {
     EXPECT_EQ(b->field.at(3, 7), fire);
     EXPECT_EQ(fire->y, fieldRestY(7));
     EXPECT_EQ(heroState(), 5);
+    EXPECT_EQ(b->field.overReason, GAME_OVER_FIRE);
 }
 
 TEST_F(BoardTest, StrategyIsLostWithNoMoveAndNoFireLeaf) {
@@ -134,6 +136,7 @@ TEST_F(BoardTest, StrategyIsLostWithNoMoveAndNoFireLeaf) {
     ASSERT_EQ(b->field.fireCount, 0);
     Step();
     EXPECT_TRUE(b->field.gameOver);
+    EXPECT_EQ(b->field.overReason, GAME_OVER_NO_MOVES);
 }
 
 TEST_F(BoardTest, HintShowsAfterNineHundredIdleStepsInClassicAndHidesAfterEighty) {

@@ -1,6 +1,7 @@
 // A tour of the real program through every page, headless, on the generated
 // data: the replay scripts in tour/ walk the menus, a won swap-scheme level into
-// the bonus level, and a lost block-turn game. Every name the program reads is
+// the bonus level, a lost block-turn game, and an arcade game lost to the bar
+// with a new record. Every name the program reads is
 // watched: none may be missing, no message box may appear, nothing may reach
 // gerr.log, and every caption of the layouts it opened must have its text.
 // Every tour runs in each language the game speaks: each text must fit its
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <cstdlib>
 #include <iterator>
 #include <vector>
@@ -31,6 +33,7 @@
 #include "gr/gr.h"
 #include "gr/sprite.h"
 #include "common/in_process.h"
+#include "common/shot.h"
 #include "ui/minileaf.h"
 #include "res/lang.h"
 #include "res/prof.h"
@@ -356,6 +359,20 @@ TEST_P(TourIn, BlockTurnGameLost) {
     EXPECT_EQ(level["level"], "5");
     EXPECT_EQ(dump("level_last.txt")["level"], "7");
     EXPECT_EQ(read("highscore.dat").size(), 960u);
+    // The pages between levels name the next one; the game ended by the test
+    // word has no reason to give, but its score is the table's first.
+    ASSERT_EQ(fileOpenPack("data/base.pk"), 1);
+    for (const char* shot : {"level_up_bonus.png", "level_up_leaf.png"}) {
+        EXPECT_TRUE(shotShowsText(shotPixels(path(shot)), "data/fontmenu.tga", langCaption("#lvNext"), 0)) << shot;
+    }
+    char title[64], place[64];
+    screenRecordTexts(0, title, place, (int)sizeof title);
+    auto over = shotPixels(path("game_over.png"));
+    EXPECT_TRUE(shotShowsText(over, "data/fontmenu.tga", std::string(title) + " " + place, 0));
+    for (const char* reason : {"#overNoMoves", "#overFire", "#overBar"}) {
+        EXPECT_FALSE(shotShowsText(over, "data/fontmenu.tga", langCaption(reason), 0)) << reason;
+    }
+    fileClosePack("data/base.pk");
     expectNothingMissing();
     expectCaptionsTranslated();
 }
@@ -367,6 +384,56 @@ TEST_F(Tour, StrategyLevelWithAFireLeaf) {
     EXPECT_EQ(level["mode"], "2");
     EXPECT_GT(std::atoi(level["score"].c_str()), 0);  // the scripted moves matched
     expectNothingMissing();
+}
+
+// "%d" or "%s" of a caption replaced by value, as the program fills it in.
+std::string filled(const std::string& caption, const std::string& value) {
+    std::string s = caption;
+    size_t at = s.find('%');
+    if (at != std::string::npos && at + 1 < s.size()) s.replace(at, 2, value);
+    return s;
+}
+
+// Knowing where one stands, through the real program: the board shows the
+// level's number (counted from 1), the game-over page why the game ended and
+// the place the score takes in the table, and after a game given up with a
+// new record the hero on the main menu says it in its bubble. Each text is
+// looked for in the shots as the game's font draws it, in each language.
+TEST_P(TourIn, WhereThePlayerStandsAndANewRecord) {
+    ASSERT_EQ(tour("lost", 2000), 0) << errText;
+    expectScreens({{"level_number", "GameWnd"}, {"game_over_reason", "GameOverPage"}, {"record_menu", "MainMenu"}});
+    EXPECT_EQ(dump("level_number.txt")["level"], "2");
+    EXPECT_EQ(dump("game_over_reason.txt")["score"], "3150");
+    // Both games entered their tables at the top: arcade 3150, classic 4720.
+    std::string table = read("highscore.dat");
+    ASSERT_EQ(table.size(), 960u);
+    auto score = [&](int t) {
+        const unsigned char* p = (const unsigned char*)table.data() + 720 + 40 * t;
+        return (int)(p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24);
+    };
+    EXPECT_EQ(score(1), 3150);
+    EXPECT_EQ(score(0), 4720);
+
+    ASSERT_EQ(fileOpenPack("data/base.pk"), 1);
+    char title[64], place[64];
+    screenRecordTexts(0, title, place, (int)sizeof title);
+    const std::string record = std::string(title) + " " + place;
+    const std::string level = filled(langCaption("#boardLevel"), "3");
+    const std::string reason = langCaption("#overBar");
+    auto board = shotPixels(path("level_number.png"));
+    auto over = shotPixels(path("game_over_reason.png"));
+    auto menu = shotPixels(path("record_menu.png"));
+    EXPECT_TRUE(shotShowsText(board, "data/fontgame.tga", level, 1)) << level;
+    EXPECT_FALSE(shotShowsText(board, "data/fontmenu.tga", record, 0)) << "a record before the game ended";
+    EXPECT_TRUE(shotShowsText(over, "data/fontmenu.tga", reason, 0)) << reason;
+    EXPECT_TRUE(shotShowsText(over, "data/fontmenu.tga", record, 0)) << record;
+    EXPECT_FALSE(shotShowsText(over, "data/fontmenu.tga", langCaption("#overNoMoves"), 0));
+    // The bubble's two lines, in the game font's dark ink.
+    EXPECT_TRUE(shotShowsText(menu, "data/fontgame.tga", title, 0)) << title;
+    EXPECT_TRUE(shotShowsText(menu, "data/fontgame.tga", place, 0)) << place;
+    fileClosePack("data/base.pk");
+    expectNothingMissing();
+    expectCaptionsTranslated();
 }
 
 // Between them the tours open every page layout that ships.
@@ -441,6 +508,43 @@ TEST_P(TourIn, TextsFitTheirRoom) {
     std::string keys = iniEntries(language == "english" ? "data/translation.ini" : file)[""]["#nameKeys"];
     EXPECT_LE(keys.size(), 6u) << keys;
     EXPECT_EQ(missingGlyph(glyphsOf("data/fontmenu.tga"), keys), "") << keys;
+
+    // The texts the program composes: a new record's line on the game-over
+    // page and its two lines in the hero's bubble, for every place, and the
+    // leaf sets' names on the options page.
+    put("game.ini", "[main]\nlanguage=" + language + "\n");
+    langForget();
+    grFont* menuFont = grGetFont("data/fontmenu.tga");
+    ASSERT_NE(menuFont, nullptr);
+    const std::set<int> menuGlyphs = glyphsOf("data/fontmenu.tga");
+    const int recordWidth = iniGetInt("data/ini/gameover.ini", "record", "xs");
+    for (int place = 0; place < 10; ++place) {
+        char title[64], placeText[64];
+        screenRecordTexts(place, title, placeText, (int)sizeof title);
+        std::string line = std::string(title) + " " + placeText;
+        EXPECT_EQ(std::string(placeText).find('%'), std::string::npos) << placeText;
+        EXPECT_LE(grTextWidth(menuFont, line.c_str()), recordWidth) << line;
+        EXPECT_EQ(missingGlyph(menuGlyphs, line), "") << line;
+        for (const char* bubbleLine : {title, placeText}) {
+            EXPECT_LE(std::strlen(bubbleLine), 19u) << bubbleLine;
+            EXPECT_LE(grTextWidth(font, bubbleLine), bubbleWidth) << bubbleLine;
+            EXPECT_EQ(missingGlyph(glyphs, bubbleLine), "") << bubbleLine;
+        }
+    }
+    char lastPlace[16], noPlace[16];
+    langCaptionItem("#places", 9, lastPlace, (int)sizeof lastPlace);
+    langCaptionItem("#places", 10, noPlace, (int)sizeof noPlace);
+    EXPECT_NE(lastPlace[0], 0) << "ten places";
+    EXPECT_EQ(noPlace[0], 0) << "no more than ten places";
+    const int setNameWidth = iniGetInt("data/ini/options.ini", "leafname", "xs");
+    for (int set = 0; set < 8; ++set) {
+        char name[48];
+        langCaptionItem("#leafSetNames", set, name, (int)sizeof name);
+        EXPECT_NE(name[0], 0) << "leaf set " << set + 1;
+        EXPECT_LE(grTextWidth(menuFont, name), setNameWidth) << name;
+        EXPECT_EQ(missingGlyph(menuGlyphs, name), "") << name;
+    }
+    grReleaseSprite(menuFont);
 
     // The speech bubble is named here and lives in the hero's pack.
     std::string bubble = iniGetString("data/english.ini", "dialog", "path");

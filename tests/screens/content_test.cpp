@@ -185,7 +185,7 @@ TEST_F(ShippedPages, WonAndLostLevelsOnTheRealBoard) {
         return board->field.state == GS_WAIT && !board->dropWave && !board->field.fallWave && !board->animating;
     };
     ASSERT_GE(stepUntil(settled, 2000), 0);
-    board->loseGame();
+    board->loseGame(GAME_OVER_UNSAID);
     ASSERT_GE(stepUntil([&] { return dynamic_cast<GameOverPage*>(root->SelectedChild()) != nullptr; }, 500), 0)
         << wndClassName(root->SelectedChild()) << " state " << board->field.state << " active " << board->field.active;
     ASSERT_GE(stepUntil([&] { return board->shakeOn; }, 200), 0);
@@ -197,4 +197,47 @@ TEST_F(ShippedPages, WonAndLostLevelsOnTheRealBoard) {
     EXPECT_EQ(profTable.records[0].started, 0);
     EXPECT_FALSE(board->field.active);
     EXPECT_STREQ(wndClassName(root->SelectedChild()), "MainMenu");
+}
+
+// The game-over page on the shipped layout says why the game ended (nothing
+// for a game ended by the test word) and, when the score makes the table, the
+// place it takes; the hero, once its defeat has played, cheers that record.
+// The table is not touched before "ok".
+TEST_F(ShippedPages, GameOverSaysWhyAndTheRecordsPlace) {
+    profAdd(&profTable, "Robin");
+    struct Case {
+        GameOverReason why;
+        const char* reason;
+        int score;
+        const char* record;
+    } cases[] = {
+        {GAME_OVER_NO_MOVES, "No moves left", 950, "New high score: 1st!"},
+        {GAME_OVER_FIRE, "The fire reached the bottom", 450, "New high score: 3rd!"},
+        {GAME_OVER_BAR, "The bar reached the top", 50, ""},
+        {GAME_OVER_UNSAID, "", 0, ""},
+    };
+    auto textOf = [](const ieWnd* w) {
+        char buf[256] = "";
+        if (w) w->GetText(buf);
+        return std::string(buf);
+    };
+    for (const Case& c : cases) {
+        hiscoreClear();
+        for (int s : {900, 500, 300, 200, 190, 180, 170, 160, 150, 100}) hiscoreSubmit(s, "Kim", MODE_STRATEGY, SCHEME_SWAP);
+        board->field.mode = MODE_STRATEGY, board->field.scheme = SCHEME_SWAP;
+        board->field.score = c.score;
+        board->enteredScore = 0;
+        board->field.overReason = c.why;
+        Hero& h = heroGet();
+        h.gate = 0;
+        h.state = HERO_DEFEATED;
+        auto* page = new GameOverPage(board);
+        root->AddChild(page);
+        EXPECT_EQ(textOf(page->reason), c.reason) << c.reason;
+        EXPECT_EQ(textOf(page->record), c.record) << c.reason;
+        page->Update(25);
+        EXPECT_EQ(heroState() == HERO_RECORD, c.record[0] != 0) << c.reason;
+        EXPECT_EQ(hiscoreScore(MODE_STRATEGY, 0), 900) << "the table waits for ok";
+        root->RemoveChild(page);  // and deletes it
+    }
 }

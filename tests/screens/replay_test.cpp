@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/program_run.h"
+#include "common/shot.h"
+#include "res/file.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -40,6 +42,33 @@ TEST_F(PagesReplay, OptionsChangesReachTheProfile) {
     EXPECT_NE(prof.find("sound_volume=0.500000"), std::string::npos) << prof;
     EXPECT_NE(prof.find("balls=2"), std::string::npos) << prof;
     EXPECT_EQ(errText.find("[message box]"), std::string::npos) << errText;
+}
+
+// The options page names the leaf set shown, and the name follows the switch,
+// by mouse (its right arrow) and by keys (Right on the switch).
+TEST_F(PagesReplay, TheOptionsPageNamesTheLeafSet) {
+    put("profiles.ini", kOnePlayer);
+    std::string s =
+        "10 tap 160 120\n"
+        "50 tap 160 109\n"
+        "95 shot first.png\n"
+        "100 tap 273 190\n"  // leaf set: right arrow
+        "105 shot next.png\n"
+        "110 key right\n"    // the switch the tap marked
+        "125 shot keys.png\n";
+    ASSERT_EQ(run(s, 126), 0) << errText;
+    ASSERT_EQ(fileOpenPack("data/base.pk"), 1);
+    struct Case {
+        const char* shot;
+        const char* shown;
+        const char* notShown;
+    } cases[] = {{"first.png", "Leaves", "Parchment"}, {"next.png", "Parchment", "Leaves"}, {"keys.png", "Night", "Parchment"}};
+    for (const Case& c : cases) {
+        auto px = shotPixels(path(c.shot));
+        EXPECT_TRUE(shotShowsText(px, "data/fontmenu.tga", c.shown, 0)) << c.shot << " " << c.shown;
+        EXPECT_FALSE(shotShowsText(px, "data/fontmenu.tga", c.notShown, 0)) << c.shot << " " << c.notShown;
+    }
+    fileClosePack("data/base.pk");
 }
 
 // The only player deleted: the list is empty, and "new player" asks for a

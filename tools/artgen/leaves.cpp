@@ -84,7 +84,7 @@ void drawSet(Canvas& c, int set, int kind) {
     switch (set) {
         case 1: {  // glossy leaves in pale bubbles
             plateShape(cr, 0);
-            fillRGrad(cr, C - 4, C - 5, C + 4, mix(hex(0xfffcf0), k, 0.12), mix(hex(0xe8e0c8), k, 0.38), true);
+            fillRGrad(cr, C - 4, C - 5, C + 4, mix(hex(0xfffcf0), k, 0.3), mix(hex(0xe8e0c8), k, 0.6), true);
             strokeCol(cr, darken(k, 0.45), 1.2);
             emblemShadow(c, kind, er * 1.06, 0.6, 1.3, hex(0x000000, 0.45), 2);
             glossyLeaf(c, kind, er * 1.06, k, darken(k, 0.65), 0.6);
@@ -99,7 +99,7 @@ void drawSet(Canvas& c, int set, int kind) {
         }
         case 2: {  // storybook leaves on parchment tiles
             plateShape(cr, 1);
-            fillVGrad(cr, 0, S, hex(0xfbf1d6), hex(0xe2cc9c), true);
+            fillVGrad(cr, 0, S, mix(hex(0xfbf1d6), k, 0.45), mix(hex(0xe2cc9c), k, 0.7), true);
             strokeCol(cr, hex(0x8a6a3a), 1.2);
             roundRect(cr, 3, 3, S - 6, S - 6, 4);
             strokeCol(cr, hex(0xc8aa70, 0.6), 0.7);
@@ -119,7 +119,7 @@ void drawSet(Canvas& c, int set, int kind) {
         }
         case 3: {  // glowing leaves on night discs
             plateShape(cr, 2);
-            fillRGrad(cr, C, C - 3, C + 3, mix(hex(0x24305a), k, 0.18), hex(0x070a18), true);
+            fillRGrad(cr, C, C - 3, C + 3, mix(hex(0x24305a), k, 0.7), mix(hex(0x070a18), k, 0.45), true);
             strokeCol(cr, mix(hex(0x7080c0), k, 0.4), 1.0);
             emblemShadow(c, kind, er, 0, 0, withA(lighten(k, 0.2), 0.95), 3);
             leafPath(cr, kind, C, C, er * 0.95, kTurn[kind]);
@@ -146,7 +146,7 @@ void drawSet(Canvas& c, int set, int kind) {
             cairo_translate(cr, -C, -C);
             plateShape(cr, 3);
             cairo_restore(cr);
-            fillVGrad(cr, 0, S, hex(0x1c3a2c), hex(0x3c6e52));
+            fillVGrad(cr, 0, S, darken(k, 0.55), darken(k, 0.25));
             leafPath(cr, kind, C, C, er, kTurn[kind]);
             strokeCol(cr, hex(0xf0c860), 1.9, true);
             strokeCol(cr, hex(0x7a5a10), 0.7, true);
@@ -166,18 +166,18 @@ void drawSet(Canvas& c, int set, int kind) {
         default: {  // cubes
             int style = set - 5;
             Col face = k, rim;
-            if (style == 1) face = mix(k, hex(0x8a8a80), 0.35);          // stone
-            if (style == 2) face = lighten(k, 0.45);                       // ice
+            if (style == 1) face = mix(k, hex(0x8a8a80), 0.2);           // stone
+            if (style == 2) face = k;                                      // ice
             rim = darken(face, 0.5);
-            if (style == 3) rim = hex(0x5a3414);                           // wooden frame
+            if (style == 3) rim = mix(hex(0x5a3414), k, 0.3);               // wooden frame
             plateShape(cr, 5);
             setCol(cr, rim);
             cairo_fill(cr);
             // Bevel: light top-left, dark bottom-right.
             roundRect(cr, 1.5, 1.5, S - 3, S - 3, 4);
             cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, S, S);
-            Col hi = style == 3 ? hex(0xc89050) : lighten(face, 0.55);
-            Col lo = style == 3 ? hex(0x4a2a0c) : darken(face, 0.45);
+            Col hi = style == 3 ? mix(hex(0xc89050), k, 0.35) : lighten(face, 0.55);
+            Col lo = style == 3 ? mix(hex(0x4a2a0c), k, 0.35) : darken(face, 0.45);
             cairo_pattern_add_color_stop_rgba(p, 0, hi.r, hi.g, hi.b, 1);
             cairo_pattern_add_color_stop_rgba(p, 1, lo.r, lo.g, lo.b, 1);
             cairo_set_source(cr, p);
@@ -186,7 +186,7 @@ void drawSet(Canvas& c, int set, int kind) {
             double in = style == 3 ? 5 : 4;
             roundRect(cr, in, in, S - 2 * in, S - 2 * in, 2.5);
             if (style == 2)
-                fillRGrad(cr, C - 3, C - 3, C, lighten(face, 0.6), face, true);
+                fillRGrad(cr, C - 3, C - 3, C, lighten(face, 0.4), face, true);
             else
                 fillVGrad(cr, in, S - in, lighten(face, 0.18), darken(face, 0.12), true);
             cairo_new_path(cr);
