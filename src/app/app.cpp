@@ -1,5 +1,6 @@
 // The fixed-step frame loop, event dispatch and loading progress.
 #include "app/app.h"
+#include "app/record.h"
 #include "host/clock.h"
 #include "app/trace.h"
 #include "gr/blit.h"
@@ -47,6 +48,7 @@ static void drawAndPresent() {
 
 void appEvent(int kind, int a, int b) {
     if (!root) return;
+    recNoteEvent(kind, a, b);
     switch (kind) {
     case HOST_MSG_KEYDOWN: root->KeyDown(a, b); break;
     case HOST_MSG_KEYUP: root->KeyUp(a, b); break;
@@ -54,6 +56,15 @@ void appEvent(int kind, int a, int b) {
     case HOST_MSG_MOUSEMOVE: root->Stylus(a, (int32_t)b); break;
     default: break;  // activation, wheel and the rest mean nothing to the tree
     }
+}
+
+// Every update step of the tree goes through here: the recorder counts them.
+static void updateRoot(int ms) {
+    if (!root) return;
+    recUpdateRunning(true);
+    root->Update(ms);
+    recUpdateRunning(false);
+    recNoteUpdate(ms);
 }
 
 void appResetSteps() { accumulator = 0.0f; }
@@ -65,7 +76,7 @@ int appFrame() {
     if (accumulator < -1000.0f) accumulator = -1000.0f;
     if (accumulator > 1000.0f) accumulator = 1000.0f;
     while (accumulator >= 0.0f) {
-        if (root) root->Update(25);
+        updateRoot(25);
         accumulator -= 25.0f;
     }
     if (root && !root->children[0]) return 1;
@@ -89,7 +100,7 @@ void appProgress(float delta) {
     shown = true;
     float t = timeGetDelta();
     int ms = t > 0 ? (int)(t + 0.5f) : (int)(t - 0.5f);
-    if (root) root->Update(ms);
+    updateRoot(ms);
     drawAndPresent();
     shownAt = hostTicks();
 }

@@ -1,5 +1,7 @@
 // Program entry: the command line, then the host window runs the program.
 #include "app/autoplay.h"
+#include "app/record.h"
+#include "res/file.h"
 #include "app/hostwnd.h"
 #include "host/host.h"
 #include "host/script.h"
@@ -22,6 +24,8 @@ static const char* kUsage =
     "  --record-audio FILE write the produced sound to FILE (16-bit mono 22050 Hz WAV)\n"
     "  --autoplay M,S      a bot plays mode M (0 classic, 1 arcade, 2 strategy) with scheme S\n"
     "                      (0 swap, 1 block turn), game after game, and prints a summary line\n"
+    "  --verify FILE       replay the recorded game FILE headless and print the score it reaches,\n"
+    "                      the recorded score and \"verified\" or \"differs\" (exit 0 only when they agree)\n"
     "  --help              this text\n"
     "  --version           the version\n"
     "Settings, players, scores and the log are written beside the executable, or into\n"
@@ -42,13 +46,17 @@ static int missing(const char* opt) {
     return 2;
 }
 
+struct VerifyChoice {
+    const char* file = nullptr;
+};
+
 struct AutoplayChoice {
     bool on = false;
     int mode = 0, scheme = 0;
 };
 
 // Returns -1 to go on, or the exit code.
-static int parseArgs(int argc, char** argv, hostOptions* o, AutoplayChoice* bot) {
+static int parseArgs(int argc, char** argv, hostOptions* o, AutoplayChoice* bot, VerifyChoice* verify) {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -88,6 +96,8 @@ static int parseArgs(int argc, char** argv, hostOptions* o, AutoplayChoice* bot)
                 return 2;
             }
             bot->on = true;
+        } else if (!std::strcmp(a, "--verify")) {
+            if (!(verify->file = value())) return missing(a);
         } else if (!std::strcmp(a, "--fullscreen")) {
             o->fullscreen = true;
         } else if (!std::strcmp(a, "--scale")) {
@@ -115,11 +125,37 @@ static int parseArgs(int argc, char** argv, hostOptions* o, AutoplayChoice* bot)
     return -1;
 }
 
+// Replays a recorded game headless, touching no file, and compares the score
+// its replay enters the table with to the recorded one.
+static int verify(hostOptions o, const char* file) {
+    recRecording r;
+    std::string err;
+    if (!recLoad(file, &r, &err)) {
+        std::fprintf(stderr, "canopy: %s\n", err.c_str());
+        return 2;
+    }
+    o.headless = true;
+    o.script = file;
+    o.steps = recLastStep(r);
+    o.recordAudio = nullptr;
+    hostSetOptions(o);
+    fileSetReadOnly(1);
+    int rc = wndRunProgram();
+    fileSetReadOnly(0);
+    int32_t entered = recReachedEntered();
+    int32_t reached = entered >= 0 ? entered : recReachedBoard();
+    bool same = rc == 0 && entered >= 0 && entered == r.score;
+    std::printf("%s: reached %ld, recorded %ld: %s\n", file, (long)reached, (long)r.score, same ? "verified" : "differs");
+    return same ? 0 : 1;
+}
+
 int canopyMain(int argc, char** argv) {
     hostOptions o;
     AutoplayChoice bot;
-    int rc = parseArgs(argc, argv, &o, &bot);
+    VerifyChoice check;
+    int rc = parseArgs(argc, argv, &o, &bot, &check);
     if (rc >= 0) return rc;
+    if (check.file) return verify(o, check.file);
     hostSetOptions(o);
     if (!bot.on) return wndRunProgram();
     autoplayStart(bot.mode, bot.scheme);

@@ -2,6 +2,7 @@
 // procedure and the program's run from start to end.
 #include "app/app.h"
 #include "app/hostwnd.h"
+#include "app/record.h"
 
 #include <cmath>
 #include <cstdio>
@@ -123,6 +124,18 @@ void keyHistoryPush(int ch) {
 }
 
 void keyHistoryClear() { std::memset(history, 0, sizeof history); }
+
+std::string keyHistoryText() {
+    int first = 0;
+    while (first < 31 && !history[first]) ++first;
+    return std::string(history + first, history + 31);
+}
+
+void keyHistorySetText(const std::string& text) {
+    keyHistoryClear();
+    size_t n = text.size() < 31 ? text.size() : 31;
+    std::memcpy(history + 31 - n, text.data() + text.size() - n, n);
+}
 
 static int upper(int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
@@ -278,6 +291,7 @@ static int run() {
     grSetCurrentFlags(flags);
     hostSetScriptPointMap(scriptPointMap);
     hostSetScriptHook("dump", boardDump);
+    recRegisterScriptHooks(true);
     appInit();
     int rc = hostRun(wndProc);
     appDone();
@@ -290,6 +304,7 @@ static int run() {
     hostWindowDestroy();
     hostSetScriptPointMap(nullptr);
     hostSetScriptHook("dump", nullptr);
+    recRegisterScriptHooks(false);
     return rc;
 }
 

@@ -29,7 +29,12 @@ enum : long {
 // few moves, as a hand makes them, so that the game sees the way, not a jump.
 enum { HOST_SCRIPT_DRAG_MOVES = 3 };
 
-// Parses a script. Commands other than the built-in ones must be in `hooks`;
+// A script whose first line is HOST_SCRIPT_RECORDING and a version is a
+// recorded game; only this version is read. Its commands are hooks.
+#define HOST_SCRIPT_RECORDING "canopy-recording "
+enum { HOST_SCRIPT_RECORDING_VERSION = 1 };
+
+// Parses a script. A step "+N" is N steps after the line before. Commands other than the built-in ones must be in `hooks`;
 // steps must lie in 0 .. maxStep. On error returns false with "line N: ..." in
 // *error, quoting at most 80 characters of a bad token.
 bool hostScriptParse(std::istream& in, const std::vector<std::string>& hooks, std::vector<hostScriptLine>* out,

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/record.h"
+#include "app/record_store.h"
 #include "chars/hiscore.h"
 #include "game/game_wnd.h"
 #include "res/prof.h"
@@ -38,6 +40,7 @@ void progressClear(Profile& p, int mode, int scheme) {
 Profile* progressCurrentProfile() { return profCurrent(&profTable); }
 
 void screenSaveProgress(int noHistory) {
+    if (recPlayingBack()) return;  // a game watched again changes no profile
     Profile* p = progressCurrentProfile();
     if (!p || !gameBoard) return;
     const GameWnd& b = *gameBoard;
@@ -49,12 +52,18 @@ void screenSaveProgress(int noHistory) {
 void screenSubmitScore() {
     if (!gameBoard) return;
     GameWnd& b = *gameBoard;
+    if (recPlayingBack()) {
+        recPlaybackEntered(b.field.score);
+        return;
+    }
     const Profile* p = progressCurrentProfile();
-    b.enteredScore =
-        hiscoreSubmitGame(b.field.score, p ? p->name : nullptr, b.field.mode, b.field.scheme, b.enteredScore);
+    const char* name = p ? p->name : nullptr;
+    recRecording game = recFinished(b.field.score, name && name[0] ? name : HISCORE_DEFAULT_NAME);
+    b.enteredScore = recStoreSubmit(game, b.field.score, name, b.field.mode, b.field.scheme, b.enteredScore);
 }
 
 void screenClearProgress() {
+    if (recPlayingBack()) return;
     Profile* p = progressCurrentProfile();
     if (!p || !gameBoard) return;
     progressClear(*p, gameBoard->field.mode, gameBoard->field.scheme);
