@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 static const char* kUsage =
     "usage: canopy [options]\n"
@@ -24,7 +25,7 @@ static const char* kUsage =
     "  --record-audio FILE write the produced sound to FILE (16-bit mono 22050 Hz WAV)\n"
     "  --autoplay M,S      a bot plays mode M (0 classic, 1 arcade, 2 strategy) with scheme S\n"
     "                      (0 swap, 1 block turn), game after game, and prints a summary line\n"
-    "  --verify FILE       replay the recorded game FILE headless and print the score it reaches,\n"
+    "  --verify FILE...    replay each recorded game FILE headless and print the score it reaches,\n"
     "                      the recorded score and \"verified\" or \"differs\" (exit 0 only when they agree)\n"
     "  --help              this text\n"
     "  --version           the version\n"
@@ -47,7 +48,7 @@ static int missing(const char* opt) {
 }
 
 struct VerifyChoice {
-    const char* file = nullptr;
+    std::vector<const char*> files;
 };
 
 struct AutoplayChoice {
@@ -97,7 +98,11 @@ static int parseArgs(int argc, char** argv, hostOptions* o, AutoplayChoice* bot,
             }
             bot->on = true;
         } else if (!std::strcmp(a, "--verify")) {
-            if (!(verify->file = value())) return missing(a);
+            const char* f = value();
+            if (!f) return missing(a);
+            verify->files.push_back(f);
+            // More files may follow: each is proven in the same run.
+            while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) verify->files.push_back(argv[++i]);
         } else if (!std::strcmp(a, "--fullscreen")) {
             o->fullscreen = true;
         } else if (!std::strcmp(a, "--scale")) {
@@ -125,28 +130,37 @@ static int parseArgs(int argc, char** argv, hostOptions* o, AutoplayChoice* bot,
     return -1;
 }
 
-// Replays a recorded game headless, touching no file, and compares the score
-// its replay enters the table with to the recorded one.
-static int verify(hostOptions o, const char* file) {
-    recRecording r;
-    std::string err;
-    if (!recLoad(file, &r, &err)) {
-        std::fprintf(stderr, "canopy: %s\n", err.c_str());
-        return 2;
+// Replays recorded games headless, one after another in one run that
+// writes no file, and compares the score each replay enters the table with
+// to the recorded one: one line per file.
+static int verify(hostOptions o, const std::vector<const char*>& files) {
+    std::vector<recRecording> list(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string err;
+        if (!recLoad(files[i], &list[i], &err)) {
+            std::fprintf(stderr, "canopy: %s\n", err.c_str());
+            return 2;
+        }
     }
     o.headless = true;
-    o.script = file;
-    o.steps = recLastStep(r);
+    o.script = nullptr;
+    o.steps = -1;
     o.recordAudio = nullptr;
     hostSetOptions(o);
     fileSetReadOnly(1);
+    recPlayerStart(list);
     int rc = wndRunProgram();
+    recPlayerStop();
     fileSetReadOnly(0);
-    int32_t entered = recReachedEntered();
-    int32_t reached = entered >= 0 ? entered : recReachedBoard();
-    bool same = rc == 0 && entered >= 0 && entered == r.score;
-    std::printf("%s: reached %ld, recorded %ld: %s\n", file, (long)reached, (long)r.score, same ? "verified" : "differs");
-    return same ? 0 : 1;
+    const std::vector<recVerdict>& v = recPlayerVerdicts();
+    bool all = rc == 0 && v.size() == files.size();
+    for (size_t i = 0; i < files.size(); ++i) {
+        bool ok = i < v.size() && v[i].verified();
+        std::printf("%s: reached %ld, recorded %ld: %s\n", files[i], i < v.size() ? (long)v[i].reached : 0L,
+                    (long)list[i].score, ok ? "verified" : "differs");
+        all = all && ok;
+    }
+    return all ? 0 : 1;
 }
 
 int canopyMain(int argc, char** argv) {
@@ -155,7 +169,7 @@ int canopyMain(int argc, char** argv) {
     VerifyChoice check;
     int rc = parseArgs(argc, argv, &o, &bot, &check);
     if (rc >= 0) return rc;
-    if (check.file) return verify(o, check.file);
+    if (!check.files.empty()) return verify(o, check.files);
     hostSetOptions(o);
     if (!bot.on) return wndRunProgram();
     autoplayStart(bot.mode, bot.scheme);

@@ -28,6 +28,7 @@ long g_updates;        // update steps since the segment started
 bool g_inUpdate;       // an update step is running
 bool g_playback;
 int32_t g_playbackScore = -1;
+void (*g_finishedListener)(const recRecording&);
 
 recSegment& segment() { return g_current.segments.back(); }
 
@@ -394,6 +395,8 @@ void recNoteUpdate(int ms) {
 
 void recUpdateRunning(bool on) { g_inUpdate = on; }
 
+void recSetFinishedListener(void (*fn)(const recRecording&)) { g_finishedListener = fn; }
+
 recRecording recFinished(int32_t score, const char* name) {
     recRecording r = g_current;
     if (r.segments.empty()) return r;
@@ -401,6 +404,7 @@ recRecording recFinished(int32_t score, const char* name) {
     r.score = score;
     r.name = name ? std::string(name).substr(0, 11) : "";
     g_recording = false;  // what follows is no longer this game
+    if (g_finishedListener) g_finishedListener(r);
     return r;
 }
 
@@ -526,3 +530,59 @@ long recLastStep(const recRecording& r) {
     if (r.segments.empty()) return 0;
     return r.segments.back().scriptStep + r.segments.back().endStep;
 }
+
+// ---------------------------------------------------------------- the player
+
+namespace {
+struct Player {
+    std::vector<recRecording> list;
+    size_t rec = 0, seg = 0, next = 0;
+    bool started = false;
+    long base = 0;
+    std::vector<recVerdict> verdicts;
+} g_player;
+
+bool playerStep(long step) {
+    Player& p = g_player;
+    if (step < REC_FIRST_STEP) return true;
+    if (p.rec >= p.list.size()) {
+        hostPostMessage(HOST_MSG_CLOSE, 0, 0);
+        return true;
+    }
+    const recRecording& r = p.list[p.rec];
+    const recSegment& s = r.segments[p.seg];
+    if (!p.started) {
+        recSetPlayingBack(true);
+        recApplyStart(s.start);
+        p.started = true;
+        p.base = step;
+        p.next = 0;
+    }
+    long g = step - p.base;
+    while (p.next < s.events.size() && s.events[p.next].step <= g) recDeliver(s.events[p.next++]);
+    if (g < s.endStep) return true;
+    p.started = false;
+    if (++p.seg < r.segments.size()) return true;
+    recVerdict v;
+    v.recorded = r.score;
+    v.entered = recPlaybackScore() >= 0;
+    v.reached = v.entered ? recPlaybackScore() : gameBoard ? gameBoard->field.score : 0;
+    p.verdicts.push_back(v);
+    p.seg = 0;
+    ++p.rec;
+    return true;
+}
+}  // namespace
+
+void recPlayerStart(const std::vector<recRecording>& list) {
+    g_player = Player();
+    g_player.list = list;
+    hostSetStepHook(playerStep);
+}
+
+void recPlayerStop() {
+    hostSetStepHook(nullptr);
+    recSetPlayingBack(false);
+}
+
+const std::vector<recVerdict>& recPlayerVerdicts() { return g_player.verdicts; }

@@ -101,6 +101,9 @@ void recNoteUpdate(int ms);
 // The game entered the high-score table with score under name: the
 // recording so far, ended there.
 recRecording recFinished(int32_t score, const char* name);
+// Told of every game's recording as it finishes (whether or not it enters
+// the table); null: nobody. For tests that prove every game.
+void recSetFinishedListener(void (*fn)(const recRecording& game));
 // The recording of the game on the board (continuing it appends a segment).
 recRecording& recCurrent();
 void recReset();
@@ -128,6 +131,20 @@ void recUpdateRunning(bool on);
 // events go to the window tree as recorded, the end line notes the score
 // reached (recReachedScore).
 void recRegisterScriptHooks(bool on);
+// Plays recordings one after another as the host's replay driver (one
+// update step per host step, headless): each from its start lines, with
+// its events at their steps; after the last, the window closes.
+struct recVerdict {
+    int32_t recorded = 0;
+    int32_t reached = 0;   // what the replay entered, else the board's score at the end
+    bool entered = false;  // the replay entered the table at the recorded end
+    bool verified() const { return entered && reached == recorded; }
+};
+void recPlayerStart(const std::vector<recRecording>& list);
+void recPlayerStop();
+// One verdict per recording played to its end.
+const std::vector<recVerdict>& recPlayerVerdicts();
+
 // At the last end line played: the score the game entered the table with,
 // or -1 when it never got there; the board's score then.
 int32_t recReachedEntered();
