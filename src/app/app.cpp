@@ -59,7 +59,11 @@ void appEvent(int kind, int a, int b) {
 }
 
 // Every update step of the tree goes through here: the recorder counts them.
-static void updateRoot(int ms) {
+// A recorded game being played gets its input before each step of the frame
+// loop (loading steps come before any game).
+static void updateRoot(int ms, bool frameStep) {
+    if (!root) return;
+    if (frameStep) recPlayerBeforeUpdate();
     if (!root) return;
     recUpdateRunning(true);
     root->Update(ms);
@@ -76,7 +80,7 @@ int appFrame() {
     if (accumulator < -1000.0f) accumulator = -1000.0f;
     if (accumulator > 1000.0f) accumulator = 1000.0f;
     while (accumulator >= 0.0f) {
-        updateRoot(25);
+        updateRoot(25, true);
         accumulator -= 25.0f;
     }
     if (root && !root->children[0]) return 1;
@@ -100,7 +104,7 @@ void appProgress(float delta) {
     shown = true;
     float t = timeGetDelta();
     int ms = t > 0 ? (int)(t + 0.5f) : (int)(t - 0.5f);
-    updateRoot(ms);
+    updateRoot(ms, false);
     drawAndPresent();
     shownAt = hostTicks();
 }

@@ -535,19 +535,34 @@ long recLastStep(const recRecording& r) {
 
 namespace {
 struct Player {
+    bool active = false;
     std::vector<recRecording> list;
     size_t rec = 0, seg = 0, next = 0;
     bool started = false;
-    long base = 0;
+    long g = 0;  // update steps since the segment started
+    long updates = 0;  // since the player started
     std::vector<recVerdict> verdicts;
+    void (*finished)() = nullptr;
 } g_player;
 
-bool playerStep(long step) {
+void endPlayer() {
     Player& p = g_player;
-    if (step < REC_FIRST_STEP) return true;
+    p.active = false;
+    recSetPlayingBack(false);
+    if (p.finished) p.finished();
+    else hostPostMessage(HOST_MSG_CLOSE, 0, 0);
+}
+}  // namespace
+
+void recPlayerBeforeUpdate() {
+    Player& p = g_player;
+    if (!p.active) return;
+    // A program started to play (--verify) first runs its loading page's
+    // first step, as the recorded one did long before its game began.
+    if (p.updates++ < REC_FIRST_STEP) return;
     if (p.rec >= p.list.size()) {
-        hostPostMessage(HOST_MSG_CLOSE, 0, 0);
-        return true;
+        endPlayer();
+        return;
     }
     const recRecording& r = p.list[p.rec];
     const recSegment& s = r.segments[p.seg];
@@ -555,14 +570,14 @@ bool playerStep(long step) {
         recSetPlayingBack(true);
         recApplyStart(s.start);
         p.started = true;
-        p.base = step;
+        p.g = 0;
         p.next = 0;
     }
-    long g = step - p.base;
-    while (p.next < s.events.size() && s.events[p.next].step <= g) recDeliver(s.events[p.next++]);
-    if (g < s.endStep) return true;
+    while (p.next < s.events.size() && s.events[p.next].step <= p.g) recDeliver(s.events[p.next++]);
+    if (p.g++ < s.endStep) return;
+    // The part ends before this update; the next part starts before the next.
     p.started = false;
-    if (++p.seg < r.segments.size()) return true;
+    if (++p.seg < r.segments.size()) return;
     recVerdict v;
     v.recorded = r.score;
     v.entered = recPlaybackScore() >= 0;
@@ -570,19 +585,20 @@ bool playerStep(long step) {
     p.verdicts.push_back(v);
     p.seg = 0;
     ++p.rec;
-    return true;
 }
-}  // namespace
 
-void recPlayerStart(const std::vector<recRecording>& list) {
+void recPlayerStart(const std::vector<recRecording>& list, void (*finished)()) {
     g_player = Player();
     g_player.list = list;
-    hostSetStepHook(playerStep);
+    g_player.finished = finished;
+    g_player.active = !list.empty();
 }
 
 void recPlayerStop() {
-    hostSetStepHook(nullptr);
+    g_player.active = false;
     recSetPlayingBack(false);
 }
+
+bool recPlayerActive() { return g_player.active; }
 
 const std::vector<recVerdict>& recPlayerVerdicts() { return g_player.verdicts; }

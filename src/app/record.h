@@ -131,17 +131,23 @@ void recUpdateRunning(bool on);
 // events go to the window tree as recorded, the end line notes the score
 // reached (recReachedScore).
 void recRegisterScriptHooks(bool on);
-// Plays recordings one after another as the host's replay driver (one
-// update step per host step, headless): each from its start lines, with
-// its events at their steps; after the last, the window closes.
+// Plays recordings one after another on the board, whatever the speed of
+// the frame loop: before each update step of the tree the player starts a
+// part or delivers the events recorded before that step. After the last
+// recording it calls finished, or without one closes the window. While it
+// plays, nothing is recorded or saved (recPlayingBack).
 struct recVerdict {
     int32_t recorded = 0;
     int32_t reached = 0;   // what the replay entered, else the board's score at the end
     bool entered = false;  // the replay entered the table at the recorded end
     bool verified() const { return entered && reached == recorded; }
 };
-void recPlayerStart(const std::vector<recRecording>& list);
+void recPlayerStart(const std::vector<recRecording>& list, void (*finished)() = nullptr);
+// Stops playing now (the player left); finished is not called.
 void recPlayerStop();
+bool recPlayerActive();
+// The frame loop calls this before every update step of the tree.
+void recPlayerBeforeUpdate();
 // One verdict per recording played to its end.
 const std::vector<recVerdict>& recPlayerVerdicts();
 
