@@ -1,6 +1,7 @@
 // The fixed-step frame loop, event dispatch and loading progress.
 #include "app/app.h"
 #include "app/record.h"
+#include "app/watch.h"
 #include "host/clock.h"
 #include "app/trace.h"
 #include "gr/blit.h"
@@ -19,6 +20,12 @@ void appSetPresent(void (*present)()) { presentFn = present; }
 static appDrawPolicy drawPolicy = APP_DRAW_WHEN_SEEN;
 void appSetDrawPolicy(appDrawPolicy policy) { drawPolicy = policy; }
 
+// The tree, and over it the controls of a recorded game being watched.
+static void drawFrame() {
+    root->Draw();
+    watchDraw();
+}
+
 static void drawAndPresent() {
     if (!root) return;
     if (drawPolicy == APP_DRAW_WHEN_SEEN) {
@@ -31,14 +38,14 @@ static void drawAndPresent() {
         if (!hostGetOptions().headless) {
             static uint64_t lastShown;
             grSignatureBegin();
-            root->Draw();
+            drawFrame();
             uint64_t signature = grSignatureEnd();
             if (signature == lastShown) return;
             lastShown = signature;
         }
     }
-    root->Draw();
-    if (drawPolicy == APP_DRAW_EVERY_FRAME_TWICE) root->Draw();
+    drawFrame();
+    if (drawPolicy == APP_DRAW_EVERY_FRAME_TWICE) drawFrame();
     if (!presentFn) return;
     presentFn();
     static bool shown;
@@ -76,7 +83,7 @@ void appResetSteps() { accumulator = 0.0f; }
 int appFrame() {
     float e = timeGetDelta();
     if (e > 300.0f) e = 300.0f;  // a stall is not caught up beyond 300 ms
-    accumulator += e;
+    accumulator += e * (float)watchSpeed();  // a recorded game watched faster runs more steps
     if (accumulator < -1000.0f) accumulator = -1000.0f;
     if (accumulator > 1000.0f) accumulator = 1000.0f;
     while (accumulator >= 0.0f) {

@@ -1,6 +1,7 @@
 // Program entry: the command line, then the host window runs the program.
 #include "app/autoplay.h"
 #include "app/record.h"
+#include "app/watch.h"
 #include "res/file.h"
 #include "app/hostwnd.h"
 #include "host/host.h"
@@ -27,6 +28,7 @@ static const char* kUsage =
     "                      (0 swap, 1 block turn), game after game, and prints a summary line\n"
     "  --verify FILE...    replay each recorded game FILE headless and print the score it reaches,\n"
     "                      the recorded score and \"verified\" or \"differs\" (exit 0 only when they agree)\n"
+    "  --watch FILE        show the recorded game FILE in a window (Escape leaves, Enter speeds it up)\n"
     "  --help              this text\n"
     "  --version           the version\n"
     "Settings, players, scores and the log are written beside the executable, or into\n"
@@ -49,6 +51,7 @@ static int missing(const char* opt) {
 
 struct VerifyChoice {
     std::vector<const char*> files;
+    const char* watch = nullptr;
 };
 
 struct AutoplayChoice {
@@ -103,6 +106,8 @@ static int parseArgs(int argc, char** argv, hostOptions* o, AutoplayChoice* bot,
             verify->files.push_back(f);
             // More files may follow: each is proven in the same run.
             while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) verify->files.push_back(argv[++i]);
+        } else if (!std::strcmp(a, "--watch")) {
+            if (!(verify->watch = value())) return missing(a);
         } else if (!std::strcmp(a, "--fullscreen")) {
             o->fullscreen = true;
         } else if (!std::strcmp(a, "--scale")) {
@@ -163,6 +168,22 @@ static int verify(hostOptions o, const std::vector<const char*>& files) {
     return all ? 0 : 1;
 }
 
+// Shows a recorded game in a window (or headless, for tests); the program
+// ends with it. Nothing is written but the window's settings.
+static int watch(hostOptions o, const char* file) {
+    std::vector<recRecording> list(1);
+    std::string err;
+    if (!recLoad(file, &list[0], &err)) {
+        std::fprintf(stderr, "canopy: %s\n", err.c_str());
+        return 2;
+    }
+    hostSetOptions(o);
+    watchStart(list, nullptr);
+    int rc = wndRunProgram();
+    if (watchActive()) watchLeave();
+    return rc;
+}
+
 int canopyMain(int argc, char** argv) {
     hostOptions o;
     AutoplayChoice bot;
@@ -170,6 +191,7 @@ int canopyMain(int argc, char** argv) {
     int rc = parseArgs(argc, argv, &o, &bot, &check);
     if (rc >= 0) return rc;
     if (!check.files.empty()) return verify(o, check.files);
+    if (check.watch) return watch(o, check.watch);
     hostSetOptions(o);
     if (!bot.on) return wndRunProgram();
     autoplayStart(bot.mode, bot.scheme);

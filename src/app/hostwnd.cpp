@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/hostwnd.h"
 #include "app/record.h"
+#include "app/watch.h"
 
 #include <cmath>
 #include <cstdio>
@@ -188,6 +189,9 @@ static void padStart(int kind, int data) {
 }
 
 int wndProc(int msg, intptr_t a, intptr_t b) {
+    // While a recorded game plays, the player's input only steers the
+    // playback: the game gets the recorded input alone.
+    if (watchInput(msg, a, b)) return 0;
     switch (msg) {
     case HOST_MSG_DESTROY: {
         int x, y;

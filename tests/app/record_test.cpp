@@ -324,3 +324,37 @@ TEST_F(RecordedProgram, VerifyProvesAKeptGameAndCatchesEdits) {
 }
 
 }  // namespace
+
+namespace {
+
+// Watching: the board shows the game as a replay of the recording shows it,
+// twice as fast after Enter; the player's taps and keys reach only the
+// controls, and Escape ends the watching (and with --watch the program).
+TEST_F(RecordedProgram, WatchingPlaysTheGameAtTheChosenSpeedAndTakesNoInput) {
+    ASSERT_EQ(runProgram("--steps 100000 --autoplay 2,1"), 0) << errText;
+    const std::string name = recStoreName(5, 0);
+    ASSERT_TRUE(exists(name));
+    const std::string table = read("highscore.dat"), profiles = read("profiles.ini");
+    // The recording alone, dumped at steps 300 to 900.
+    std::string plain = read(name);
+    for (int s : {300, 400, 700, 900}) plain += std::to_string(s) + " dump plain" + std::to_string(s) + ".txt\n";
+    put("plain.txt", plain + "950 quit\n");
+    ASSERT_EQ(runProgram("--script plain.txt"), 0) << errText;
+    // Watched: taps on the board and a hint key between, x2 from step 400.
+    put("watch.txt",
+        "300 dump watch300.txt\n310 tap 145 120\n320 tap 170 120\n330 key h\n"
+        "400 dump watch400.txt\n400 key enter\n550 dump watch550.txt\n551 shot watching.png\n600 key escape\n"
+        "700 dump after.txt\n");
+    ASSERT_EQ(runProgram("--watch " + name + " --script watch.txt --steps 2000"), 0) << errText;
+    EXPECT_EQ(read("watch300.txt"), read("plain300.txt"));
+    EXPECT_EQ(read("watch400.txt"), read("plain400.txt"));
+    // 150 steps at x2 after step 400.
+    EXPECT_EQ(read("watch550.txt"), read("plain700.txt"));
+    EXPECT_TRUE(exists("watching.png"));
+    // Escape ended it at step 600: nothing was dumped after.
+    EXPECT_FALSE(exists("after.txt"));
+    EXPECT_EQ(read("highscore.dat"), table);
+    EXPECT_EQ(read("profiles.ini"), profiles);
+}
+
+}  // namespace
