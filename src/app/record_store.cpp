@@ -107,6 +107,11 @@ int recStoreSubmit(const recRecording& game, int score, const char* name, int mo
     return result;
 }
 
+bool recStoreHas(int table, int row) {
+    if (table < 0 || table >= HISCORE_TABLES || row < 0 || row >= HISCORE_ENTRIES) return false;
+    return present(pathOf(recStoreName(table, row)));
+}
+
 bool recStoreFindGame(int mode, int scheme, int32_t entered, recRecording* out) {
     if (mode < 0 || mode >= MODE_COUNT || scheme < 0 || scheme >= SCHEME_COUNT || entered <= 0) return false;
     const Profile* p = profCurrent(&profTable);

@@ -16,6 +16,8 @@ int recStoreSubmit(const recRecording& game, int score, const char* name, int mo
 // The recording kept for the game that has score entered in this table under
 // the current player's name; false when there is none.
 bool recStoreFindGame(int mode, int scheme, int32_t entered, recRecording* out);
+// Whether a row has a recording file.
+bool recStoreHas(int table, int row);
 // At start, after the table is read: removes recordings that do not belong to
 // their row (a killed run's moves and temporary files, rows changed
 // meanwhile) and nothing else.

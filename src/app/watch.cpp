@@ -96,5 +96,8 @@ void watchDraw() {
     drawControl(WATCH_BACK_X0, WATCH_BACK_Y0, WATCH_BACK_X1, WATCH_BACK_Y1, text("back", "Back"));
     char label[48];
     std::snprintf(label, sizeof label, "%s x%d", text("speed", "Speed"), speed);
+    // A word too wide for the control leaves the factor alone.
+    if (uiGameFont && grTextWidth(uiGameFont, label) > WATCH_SPEED_X1 - WATCH_SPEED_X0 - 4)
+        std::snprintf(label, sizeof label, "x%d", speed);
     drawControl(WATCH_SPEED_X0, WATCH_SPEED_Y0, WATCH_SPEED_X1, WATCH_SPEED_Y1, label);
 }

@@ -358,3 +358,34 @@ TEST_F(RecordedProgram, WatchingPlaysTheGameAtTheChosenSpeedAndTakesNoInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// The high-score page: a recorded row chosen with a tap, or with Space, the
+// arrows and Enter, plays on the board; the player's input does not reach
+// the game; Escape or a pad's B brings the page back; nothing is saved.
+TEST_F(RecordedProgram, ARowOfTheHighScorePagePlaysItsGameAndThePageComesBack) {
+    ASSERT_EQ(runProgram("--steps 100000 --autoplay 0,1"), 0) << errText;
+    ASSERT_TRUE(exists(recStoreName(3, 0)) && exists(recStoreName(3, 1)));
+    const std::string table = read("highscore.dat"), profiles = read("profiles.ini");
+    put("plain.txt", read(recStoreName(3, 0)) + "50 dump plain50.txt\n60 quit\n");
+    ASSERT_EQ(runProgram("--script plain.txt"), 0) << errText;
+    // Loading page, "High scores"; row 1 of the block-turn column, tapped.
+    const std::string s =
+        "10 tap 160 120\n50 tap 160 135\n90 dump page.txt\n100 tap 200 71\n"
+        "150 dump watch150.txt\n151 shot watching.png\n160 tap 145 120\n170 key left\n"
+        "300 key escape\n340 dump back.txt\n"
+        "360 key space\n362 key down\n364 key enter\n400 dump watch2.txt\n420 pad b\n460 dump back2.txt\n";
+    ASSERT_EQ(run(s, 480), 0) << errText;
+    EXPECT_EQ(screenIn("page.txt"), "ScorePage");
+    EXPECT_EQ(read("watch150.txt"), read("plain50.txt"));
+    EXPECT_TRUE(exists("watching.png"));
+    EXPECT_EQ(screenIn("back.txt"), "ScorePage");
+    EXPECT_EQ(screenIn("watch2.txt"), "GameWnd");
+    EXPECT_EQ(screenIn("back2.txt"), "ScorePage");
+    EXPECT_EQ(read("highscore.dat"), table);
+    EXPECT_EQ(read("profiles.ini"), profiles);
+    expectCleanLog();
+}
+
+}  // namespace
