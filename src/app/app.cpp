@@ -76,6 +76,7 @@ static void updateRoot(int ms, bool frameStep) {
     root->Update(ms);
     recUpdateRunning(false);
     recNoteUpdate(ms);
+    if (frameStep) recAfterFrameUpdate();
 }
 
 void appResetSteps() { accumulator = 0.0f; }

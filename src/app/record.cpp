@@ -133,21 +133,41 @@ std::string recWrite(const recRecording& r) {
         out += std::to_string(base) + " " + startLine(s.start) + "\n";
         at = base;
         const std::vector<recEvent>& ev = s.events;
+        std::vector<bool> taken(ev.size(), false);  // releases written with their press
         for (size_t i = 0; i < ev.size(); ++i) {
+            if (taken[i]) continue;
             const recEvent& e = ev[i];
             long step = base + e.step;
             std::string line = "+" + std::to_string(step - at) + " ";
             at = step;
+            // The first event of the next step, when all between are of this one.
+            size_t after = i + 1;
+            while (after < ev.size() && ev[after].step == e.step) ++after;
+            bool nextFirst = after < ev.size() && ev[after].step == e.step + 1;
             // A press or release of the stylus comes as a move to its point and
             // the button at that point: one line.
             if (e.kind == HOST_MSG_MOUSEMOVE && e.a == 0 && i + 1 < ev.size() && ev[i + 1].step == e.step &&
                 (ev[i + 1].kind == HOST_MSG_KEYDOWN || ev[i + 1].kind == HOST_MSG_KEYUP) && stylusButton(ev[i + 1].a) &&
                 ev[i + 1].b == e.b) {
                 const recEvent& n = ev[++i];
-                line += std::string(n.kind == HOST_MSG_KEYDOWN ? "p " : "r ") + std::to_string(n.a) + " " +
-                        std::to_string(pointX(e.b)) + " " + std::to_string(pointY(e.b));
+                std::string point = std::to_string(pointX(e.b)) + " " + std::to_string(pointY(e.b));
+                // A tap: released at the same point first thing in the next step.
+                if (n.kind == HOST_MSG_KEYDOWN && n.a == VK_STYLUS && nextFirst && after + 1 < ev.size() &&
+                    ev[after].kind == HOST_MSG_MOUSEMOVE && ev[after].a == 0 && ev[after].b == e.b &&
+                    ev[after + 1].step == e.step + 1 && ev[after + 1].kind == HOST_MSG_KEYUP &&
+                    ev[after + 1].a == VK_STYLUS && ev[after + 1].b == e.b) {
+                    taken[after] = taken[after + 1] = true;
+                    line += "t " + point;
+                } else {
+                    line += std::string(n.kind == HOST_MSG_KEYDOWN ? "p " : "r ") + std::to_string(n.a) + " " + point;
+                }
             } else if (e.kind == HOST_MSG_MOUSEMOVE) {
                 line += "m " + std::to_string(e.a) + " " + std::to_string(pointX(e.b)) + " " + std::to_string(pointY(e.b));
+            } else if (e.kind == HOST_MSG_KEYDOWN && e.b == (int)HOST_KEY_PRESS && nextFirst &&
+                       ev[after].kind == HOST_MSG_KEYUP && ev[after].a == e.a && ev[after].b == (int)HOST_KEY_UP_DATA) {
+                // A key pressed and let go first thing in the next step.
+                taken[after] = true;
+                line += "k " + std::to_string(e.a);
             } else if (e.kind == HOST_MSG_KEYDOWN) {
                 line += "d " + std::to_string(e.a);
                 if (e.b != (int)HOST_KEY_PRESS) line += " " + std::to_string(e.b);
@@ -173,8 +193,10 @@ std::string recWrite(const recRecording& r) {
 
 // One event line's arguments (after the command) into events; false when
 // they are not what the command takes.
+// A tap ("t") or a key pressed and let go ("k") puts its release in
+// *release: it comes first in the next step.
 static bool parseEvent(const std::string& cmd, const std::vector<std::string>& args, long step,
-                       std::vector<recEvent>* out) {
+                       std::vector<recEvent>* out, std::vector<recEvent>* release) {
     long long v[3] = {0, 0, 0};
     auto nums = [&](size_t lo, size_t hi, const long long* min, const long long* max) {
         if (args.size() < lo || args.size() > hi) return false;
@@ -186,6 +208,29 @@ static bool parseEvent(const std::string& cmd, const std::vector<std::string>& a
     static const long long kPointMin[3] = {0, -32768, -32768}, kPointMax[3] = {INT32_MAX, 32767, 32767};
     recEvent e;
     e.step = step;
+    if (cmd == "t") {
+        static const long long kTapMin[3] = {-32768, -32768, 0}, kTapMax[3] = {32767, 32767, 0};
+        if (!nums(2, 2, kTapMin, kTapMax)) return false;
+        e.kind = HOST_MSG_MOUSEMOVE, e.a = 0, e.b = packPoint((int)v[0], (int)v[1]);
+        out->push_back(e);
+        e.kind = HOST_MSG_KEYDOWN, e.a = VK_STYLUS;
+        out->push_back(e);
+        e.step = step + 1;
+        e.kind = HOST_MSG_MOUSEMOVE, e.a = 0;
+        release->push_back(e);
+        e.kind = HOST_MSG_KEYUP, e.a = VK_STYLUS;
+        release->push_back(e);
+        return true;
+    }
+    if (cmd == "k") {
+        if (!nums(1, 1, kIntMin, kIntMax)) return false;
+        e.kind = HOST_MSG_KEYDOWN, e.a = (int)v[0], e.b = (int)HOST_KEY_PRESS;
+        out->push_back(e);
+        e.step = step + 1;
+        e.kind = HOST_MSG_KEYUP, e.b = (int)HOST_KEY_UP_DATA;
+        release->push_back(e);
+        return true;
+    }
     if (cmd == "p" || cmd == "r") {
         if (!nums(3, 3, kPointMin, kPointMax) || !stylusButton((int)v[0])) return false;
         e.kind = HOST_MSG_MOUSEMOVE, e.a = 0, e.b = packPoint((int)v[1], (int)v[2]);
@@ -241,6 +286,7 @@ bool recParse(const std::string& text, recRecording* out, std::string* error) {
     int lineNo = 0;
     long at = -1, base = 0, events = 0;
     bool ended = false;
+    std::vector<recEvent> release;  // the releases of taps and keys, due in the next step
     auto fail = [&](const std::string& why) {
         if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
         return false;
@@ -275,6 +321,11 @@ bool recParse(const std::string& text, recRecording* out, std::string* error) {
         if (step > REC_MAX_STEP) return fail("step after the last step");
         if (++events > REC_MAX_EVENTS) return fail("more lines than a recording may hold");
         at = step;
+        if (!release.empty() && step - base >= release.front().step) {
+            std::vector<recEvent>& ev = out->segments.back().events;
+            ev.insert(ev.end(), release.begin(), release.end());
+            release.clear();
+        }
         if (cmd == "start") {
             if (!out->segments.empty() && !ended) return fail("a start line inside a game that did not end");
             recSegment s;
@@ -289,13 +340,14 @@ bool recParse(const std::string& text, recRecording* out, std::string* error) {
             return fail("'" + cmd.substr(0, 20) + "' after the end line");
         } else if (cmd == "end") {
             std::string name;
+            if (!release.empty()) return fail("a release after the end line");
             if (args.size() != 2 || !number(args[0], 0, INT32_MAX, &v) || !unhex(args[1], &name, 11))
                 return fail("the end line is damaged");
             out->segments.back().endStep = step - base;
             out->score = (int32_t)v;
             out->name = name;
             ended = true;
-        } else if (!parseEvent(cmd, args, step - base, &out->segments.back().events)) {
+        } else if (!parseEvent(cmd, args, step - base, &out->segments.back().events, &release)) {
             return fail("'" + cmd.substr(0, 20) + "' is not an event this game records, or its values are wrong");
         }
     }
@@ -495,10 +547,14 @@ bool hookStart(const char* arg) {
     return true;
 }
 
+// Releases of taps and keys played by the script hooks: they come first in
+// the next step, so they go right after this step's update.
+std::vector<recEvent> g_scriptRelease;
+
 template <char C>
 bool hookEvent(const char* arg) {
     std::vector<recEvent> ev;
-    if (!parseEvent(std::string(1, C), words(arg), 0, &ev)) return false;
+    if (!parseEvent(std::string(1, C), words(arg), 0, &ev, &g_scriptRelease)) return false;
     for (const recEvent& e : ev) recDeliver(e);
     return true;
 }
@@ -520,7 +576,17 @@ void recRegisterScriptHooks(bool on) {
     hostSetScriptHook("u", on ? hookEvent<'u'> : nullptr);
     hostSetScriptHook("c", on ? hookEvent<'c'> : nullptr);
     hostSetScriptHook("w", on ? hookEvent<'w'> : nullptr);
+    hostSetScriptHook("t", on ? hookEvent<'t'> : nullptr);
+    hostSetScriptHook("k", on ? hookEvent<'k'> : nullptr);
+    g_scriptRelease.clear();
     if (!on) recSetPlayingBack(false);
+}
+
+void recAfterFrameUpdate() {
+    if (g_scriptRelease.empty()) return;
+    std::vector<recEvent> due;
+    due.swap(g_scriptRelease);
+    for (const recEvent& e : due) recDeliver(e);
 }
 
 int32_t recReachedEntered() { return g_reachedEntered; }

@@ -151,6 +151,10 @@ void recPlayerBeforeUpdate();
 // One verdict per recording played to its end.
 const std::vector<recVerdict>& recPlayerVerdicts();
 
+// The frame loop calls this after every update step of the tree: the
+// releases of taps and keys a recording run as a script pressed in it.
+void recAfterFrameUpdate();
+
 // At the last end line played: the score the game entered the table with,
 // or -1 when it never got there; the board's score then.
 int32_t recReachedEntered();

@@ -27,9 +27,15 @@ recRecording sample() {
         return e;
     };
     const int p = (int)((120u << 16) | 145u);  // the point (145, 120)
-    a.events = {ev(0, HOST_MSG_KEYUP, VK_RETURN, (int)HOST_KEY_UP_DATA), ev(80, HOST_MSG_MOUSEMOVE, 0, p),
-                ev(80, HOST_MSG_KEYDOWN, VK_STYLUS, p), ev(81, HOST_MSG_MOUSEMOVE, 0, p),
-                ev(81, HOST_MSG_KEYUP, VK_STYLUS, p), ev(85, HOST_MSG_MOUSEMOVE, 1, -p), ev(90, HOST_MSG_CHAR, 'z', 1), ev(95, REC_WAIT, 40, 0),
+    // A tap, a press held for three steps, a drag's move, Enter as a key
+    // and its character, a step of another length, a held arrow.
+    a.events = {ev(0, HOST_MSG_KEYUP, VK_RETURN, (int)HOST_KEY_UP_DATA), ev(60, HOST_MSG_MOUSEMOVE, 0, p),
+                ev(60, HOST_MSG_KEYDOWN, VK_STYLUS, p), ev(61, HOST_MSG_MOUSEMOVE, 0, p),
+                ev(61, HOST_MSG_KEYUP, VK_STYLUS, p), ev(80, HOST_MSG_MOUSEMOVE, 0, p),
+                ev(80, HOST_MSG_KEYDOWN, VK_STYLUS, p), ev(83, HOST_MSG_MOUSEMOVE, 0, p),
+                ev(83, HOST_MSG_KEYUP, VK_STYLUS, p), ev(85, HOST_MSG_MOUSEMOVE, 1, -p),
+                ev(86, HOST_MSG_KEYDOWN, VK_RETURN, (int)HOST_KEY_PRESS), ev(86, HOST_MSG_CHAR, VK_RETURN, 1),
+                ev(87, HOST_MSG_KEYUP, VK_RETURN, (int)HOST_KEY_UP_DATA), ev(90, HOST_MSG_CHAR, 'z', 1), ev(95, REC_WAIT, 40, 0),
                 ev(95, HOST_MSG_KEYDOWN, VK_LEFT, (int)(HOST_KEY_REPEAT | 1))};
     a.endStep = 120;
     recSegment b = a;
@@ -70,7 +76,7 @@ TEST(RecordText, WrittenAndReadBackIsTheSameGame) {
     // The text is a replay script: its first line names it, and the script
     // reader takes it (its commands are hooks the program registers).
     std::vector<hostScriptLine> lines;
-    const std::vector<std::string> hooks = {"start", "end", "p", "r", "m", "d", "u", "c", "w"};
+    const std::vector<std::string> hooks = {"start", "end", "t", "k", "p", "r", "m", "d", "u", "c", "w"};
     ASSERT_TRUE(hostScriptParse(recWrite(r), hooks, &lines, &err)) << err;
     EXPECT_EQ(lines.back().step, recLastStep(r));
     EXPECT_FALSE(hostScriptParse("canopy-recording 2\n1 start new\n", hooks, &lines, &err));
@@ -95,13 +101,15 @@ TEST(RecordText, DamagedOrForeignTextIsRefusedWithOneLine) {
         {"a replay script", "10 key enter\n", "line 1: not a recorded game"},
         {"a later version", replace("canopy-recording 1", "canopy-recording 2"), "line 1: a recording of version '2'"},
         {"cut in the middle", good.substr(0, good.find("+25 end")), "no end line"},
-        {"cut inside a line", good.substr(0, good.find(" 145 120") + 4), "'p' is not an event"},
+        {"cut inside a line", good.substr(0, good.find("t 145 120") + 5), "'t' is not an event"},
         {"no start line", "canopy-recording 1\n+1 p 1 2 3\n", "line 2: a relative step before the first start line"},
-        {"an unknown event", replace("+1 r 1", "+1 x 1"), "'x' is not an event this game records"},
+        {"an unknown event", replace("+3 r 1", "+3 x 1"), "'x' is not an event this game records"},
         {"a point out of range", replace("p 1 145 120", "p 1 145 99999"), "'p' is not an event"},
         {"a stylus press of a key", replace("p 1 145 120", "p 13 145 120"), "'p' is not an event"},
-        {"a step that is no number", replace("+80 ", "+8x0 "), "'+8x0' is not a step"},
-        {"steps that go back", replace("+1 r 1", "0 r 1"), "the steps go back"},
+        {"a step that is no number", replace("+20 ", "+2x0 "), "'+2x0' is not a step"},
+        {"steps that go back", replace("+3 r 1", "0 r 1"), "the steps go back"},
+        {"a tap let go after the end",
+         good.substr(0, good.find("\n+")) + "\n+5 t 1 2\n+0 end 5 -\n", "a release after the end line"},
         {"a damaged start line", replace("scheme=1", "scheme=7"), "the start line is damaged"},
         {"a start line cut short", replace(" history=", " hist="), "the start line is damaged"},
         {"a damaged end line", replace("end 1500", "end -1500"), "the end line is damaged"},
@@ -297,9 +305,9 @@ TEST_F(RecordedProgram, VerifyProvesAKeptGameAndCatchesEdits) {
     ASSERT_TRUE(recParse(good, &r, &err)) << err;
     std::string endLine = "end " + std::to_string(r.score) + " ";
     // The first tap of the game moved one cell to the left: another game.
-    size_t tap = good.find(" p 1 ");
+    size_t tap = good.find(" t ");
     ASSERT_NE(tap, std::string::npos);
-    size_t x = tap + 5;
+    size_t x = tap + 3;
     std::string moved = good;
     moved.replace(x, good.find(' ', x) - x, std::to_string(std::stoi(good.substr(x)) - 25));
     const struct {
