@@ -397,3 +397,28 @@ TEST_F(RecordedProgram, ARowOfTheHighScorePagePlaysItsGameAndThePageComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A game played by hand in a real window (Xvfb, xdotool's mouse and keys) is
+// recorded as it is played, and its recording verifies headless.
+TEST(RecordedWindow, AGamePlayedByHandInAWindowVerifiesHeadless) {
+    if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
+        GTEST_SKIP() << "needs Xvfb and xdotool (scripts/deps.sh installs them)";
+    TmpDir work("hand");
+    const std::string cmd = "bash '" CANOPY_SOURCE_DIR "/tests/app/hand_played.sh' '" CANOPY_BUILD_DIR "/canopy' '" +
+                            std::string(CANOPY_TEST_DATA_DIR) + "' '" + work.root + "' > '" + work.root + "/played.txt' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << work.read("played.txt") << work.read("game.out");
+    const std::string name = recStoreName(0, 0);
+    recRecording r;
+    std::string err;
+    ASSERT_TRUE(recLoad(work.path(name).c_str(), &r, &err)) << err;
+    // Drags in a window: stylus moves with the button held.
+    EXPECT_NE(work.read(name).find(" m 1 "), std::string::npos);
+    const std::string verify = "'" CANOPY_BUILD_DIR "/canopy' --root '" + work.root + "' --verify '" + work.path(name) +
+                               "' > '" + work.root + "/verify.txt' 2>&1";
+    EXPECT_EQ(std::system(verify.c_str()), 0) << work.read("verify.txt");
+    EXPECT_NE(work.read("verify.txt").find(": verified"), std::string::npos) << work.read("verify.txt");
+}
+
+}  // namespace
