@@ -69,6 +69,19 @@ const Field kFields[] = {
     {"hseed", nullptr, &recStart::heroSeed},
 };
 
+// The blank-separated words of a line (a recording is read a line at a time,
+// thousands of them: no stream per line).
+void splitWords(const std::string& line, std::vector<std::string>* out) {
+    out->clear();
+    size_t i = 0, n = line.size();
+    while (i < n) {
+        while (i < n && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        size_t b = i;
+        while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        if (i > b) out->emplace_back(line, b, i - b);
+    }
+}
+
 std::string hex(const std::string& s) {
     static const char* d = "0123456789abcdef";
     std::string out;
@@ -287,6 +300,7 @@ bool recParse(const std::string& text, recRecording* out, std::string* error) {
     long at = -1, base = 0, events = 0;
     bool ended = false;
     std::vector<recEvent> release;  // the releases of taps and keys, due in the next step
+    std::vector<std::string> tokens, args;
     auto fail = [&](const std::string& why) {
         if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
         return false;
@@ -306,11 +320,10 @@ bool recParse(const std::string& text, recRecording* out, std::string* error) {
             continue;
         }
         if (line.empty() || line[0] == '#') continue;
-        std::istringstream ls(line);
-        std::string stepText, cmd, a;
-        ls >> stepText >> cmd;
-        std::vector<std::string> args;
-        while (ls >> a) args.push_back(a);
+        splitWords(line, &tokens);
+        const std::string stepText = tokens.empty() ? std::string() : tokens[0];
+        const std::string cmd = tokens.size() > 1 ? tokens[1] : std::string();
+        args.assign(tokens.begin() + (tokens.size() > 2 ? 2 : (long)tokens.size()), tokens.end());
         bool relative = !stepText.empty() && stepText[0] == '+';
         long long v;
         if (!number(relative ? stepText.substr(1) : stepText, 0, REC_MAX_STEP, &v) || (relative && stepText.size() < 2))
@@ -532,10 +545,8 @@ namespace {
 int32_t g_reachedEntered = -1, g_reachedBoard = 0;
 
 std::vector<std::string> words(const char* arg) {
-    std::istringstream in(arg ? arg : "");
     std::vector<std::string> out;
-    std::string w;
-    while (in >> w) out.push_back(w);
+    splitWords(arg ? arg : "", &out);
     return out;
 }
 
