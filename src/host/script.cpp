@@ -82,6 +82,7 @@ bool hostScriptParse(std::istream& in, const std::vector<std::string>& hooks, st
     int lineNo = 0;
     long events = 0;
     long lastStep = 0;
+    bool recording = false;
     auto fail = [&](const std::string& why) {
         if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
         return false;
@@ -97,6 +98,7 @@ bool hostScriptParse(std::istream& in, const std::vector<std::string>& hooks, st
             if (version != std::to_string((int)HOST_SCRIPT_RECORDING_VERSION))
                 return fail("a recorded game of version " + quoted(version) + "; this game plays version " +
                             std::to_string((int)HOST_SCRIPT_RECORDING_VERSION));
+            recording = true;
             continue;
         }
         if (s.empty() || s[0] == '#') continue;
@@ -105,8 +107,8 @@ bool hostScriptParse(std::istream& in, const std::vector<std::string>& hooks, st
         ls >> stepText >> cmd;
         hostScriptLine L;
         L.line = lineNo;
-        // "+N": N steps after the line before.
-        bool relative = stepText.size() > 1 && stepText[0] == '+';
+        // In a recorded game, "+N": N steps after the line before.
+        bool relative = recording && stepText.size() > 1 && stepText[0] == '+';
         std::string digits = relative ? stepText.substr(1) : stepText;
         if (digits.find_first_not_of("0123456789") != std::string::npos || !parseInt(digits, &L.step))
             return fail(quoted(stepText) + " is not a step number");

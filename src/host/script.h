@@ -30,11 +30,12 @@ enum : long {
 enum { HOST_SCRIPT_DRAG_MOVES = 3 };
 
 // A script whose first line is HOST_SCRIPT_RECORDING and a version is a
-// recorded game; only this version is read. Its commands are hooks.
+// recorded game; only this version is read. Its commands are hooks, and its
+// steps may be written "+N": N steps after the line before.
 #define HOST_SCRIPT_RECORDING "canopy-recording "
 enum { HOST_SCRIPT_RECORDING_VERSION = 1 };
 
-// Parses a script. A step "+N" is N steps after the line before. Commands other than the built-in ones must be in `hooks`;
+// Parses a script. Commands other than the built-in ones must be in `hooks`;
 // steps must lie in 0 .. maxStep. On error returns false with "line N: ..." in
 // *error, quoting at most 80 characters of a bad token.
 bool hostScriptParse(std::istream& in, const std::vector<std::string>& hooks, std::vector<hostScriptLine>* out,

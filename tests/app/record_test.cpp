@@ -378,7 +378,8 @@ TEST_F(RecordedProgram, ARowOfTheHighScorePagePlaysItsGameAndThePageComesBack) {
     const std::string table = read("highscore.dat"), profiles = read("profiles.ini");
     put("plain.txt", read(recStoreName(3, 0)) + "50 dump plain50.txt\n60 quit\n");
     ASSERT_EQ(runProgram("--script plain.txt"), 0) << errText;
-    // Loading page, "High scores"; row 1 of the block-turn column, tapped.
+    // Loading page, "High scores"; the block-turn column's first row, tapped;
+    // later its second row, chosen with Space, Down and Enter.
     const std::string s =
         "10 tap 160 120\n50 tap 160 135\n90 dump page.txt\n100 tap 200 71\n"
         "150 dump watch150.txt\n151 shot watching.png\n160 tap 145 120\n170 key left\n"
