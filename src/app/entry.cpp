@@ -169,7 +169,7 @@ static int verify(hostOptions o, const std::vector<const char*>& files) {
 }
 
 // Shows a recorded game in a window (or headless, for tests); the program
-// ends with it. Nothing is written but the window's settings.
+// ends with it. Like --verify it writes no file: watching changes nothing.
 static int watch(hostOptions o, const char* file) {
     std::vector<recRecording> list(1);
     std::string err;
@@ -178,9 +178,11 @@ static int watch(hostOptions o, const char* file) {
         return 2;
     }
     hostSetOptions(o);
+    fileSetReadOnly(1);
     watchStart(list, nullptr);
     int rc = wndRunProgram();
     if (watchActive()) watchLeave();
+    fileSetReadOnly(0);
     return rc;
 }
 

@@ -20,6 +20,7 @@
 #include "gr/font.h"
 #include "host/host.h"
 #include "res/file.h"
+#include "res/prof.h"
 #include "screens/menu.h"
 #include "snd/snd.h"
 #include "screens/screens.h"
@@ -152,6 +153,9 @@ int ScorePage::Command(ieWnd* sender) {
 namespace {
 int g_watchedPage = -1;
 int g_leafSetBefore = 0;
+// The players as they were: a recorded game may visit the options page, and
+// what it does there is the recorded player's, not this one's.
+ProfileTable g_profilesBefore;
 
 // After a recorded game: the main menu and this page again, the board at
 // rest with the player's leaves.
@@ -162,6 +166,12 @@ void backToScores() {
     gameBoard->field.active = false;
     gameBoard->field.resetGrid();
     gameBoard->leafSet = g_leafSetBefore;
+    profTable = g_profilesBefore;
+    if (const Profile* p = profCurrent(&profTable)) {
+        // The stored key names are crossed: "music_volume" holds the effects.
+        sndSetVolume(p->effectsVolume, SNDTYPE_SOUND);
+        sndSetVolume(p->musicVolume, SNDTYPE_MUSIC);
+    }
     heroEvent(HERO_IDLE, 0);
     r->KeepOnly(gameBoard);
     r->PushScreen(screenNewMainMenu());
@@ -191,6 +201,7 @@ bool ScorePage::watchRow(int column, int row) {
     }
     g_watchedPage = page;
     g_leafSetBefore = gameBoard->leafSet;
+    g_profilesBefore = profTable;
     watchStart(list, backToScores);
     return true;
 }
