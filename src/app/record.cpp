@@ -473,13 +473,6 @@ recRecording recFinished(int32_t score, const char* name) {
     return r;
 }
 
-recRecording& recCurrent() { return g_current; }
-
-void recReset() {
-    g_current = recRecording();
-    g_recording = false;
-    g_updates = 0;
-}
 
 // ---------------------------------------------------------------- playback
 
@@ -542,7 +535,6 @@ void recDeliver(const recEvent& e) {
 // ---------------------------------------------------------------- as a script
 
 namespace {
-int32_t g_reachedEntered = -1, g_reachedBoard = 0;
 
 std::vector<std::string> words(const char* arg) {
     std::vector<std::string> out;
@@ -570,11 +562,7 @@ bool hookEvent(const char* arg) {
     return true;
 }
 
-bool hookEnd(const char*) {
-    g_reachedEntered = recPlaybackScore();
-    g_reachedBoard = gameBoard ? gameBoard->field.score : 0;
-    return true;
-}
+bool hookEnd(const char*) { return true; }
 }  // namespace
 
 void recRegisterScriptHooks(bool on) {
@@ -600,8 +588,6 @@ void recAfterFrameUpdate() {
     for (const recEvent& e : due) recDeliver(e);
 }
 
-int32_t recReachedEntered() { return g_reachedEntered; }
-int32_t recReachedBoard() { return g_reachedBoard; }
 
 long recLastStep(const recRecording& r) {
     if (r.segments.empty()) return 0;
@@ -676,6 +662,5 @@ void recPlayerStop() {
     recSetPlayingBack(false);
 }
 
-bool recPlayerActive() { return g_player.active; }
 
 const std::vector<recVerdict>& recPlayerVerdicts() { return g_player.verdicts; }

@@ -104,9 +104,6 @@ recRecording recFinished(int32_t score, const char* name);
 // Told of every game's recording as it finishes (whether or not it enters
 // the table); null: nobody. For tests that prove every game.
 void recSetFinishedListener(void (*fn)(const recRecording& game));
-// The recording of the game on the board (continuing it appends a segment).
-recRecording& recCurrent();
-void recReset();
 
 // --- playing one back ---
 // True while a recording drives the board: the screens then change no
@@ -128,8 +125,8 @@ void recDeliver(const recEvent& e);
 void recUpdateRunning(bool on);
 // Registers the script hooks that play a recording run as a script: the
 // start line starts the game as recorded (nothing it does is saved), the
-// events go to the window tree as recorded, the end line notes the score
-// reached (recReachedScore).
+// events go to the window tree as recorded; the end line does nothing there
+// (--verify, which compares scores, plays recordings with the player).
 void recRegisterScriptHooks(bool on);
 // Plays recordings one after another on the board, whatever the speed of
 // the frame loop: before each update step of the tree the player starts a
@@ -145,7 +142,6 @@ struct recVerdict {
 void recPlayerStart(const std::vector<recRecording>& list, void (*finished)() = nullptr);
 // Stops playing now (the player left); finished is not called.
 void recPlayerStop();
-bool recPlayerActive();
 // The frame loop calls this before every update step of the tree.
 void recPlayerBeforeUpdate();
 // One verdict per recording played to its end.
@@ -155,9 +151,5 @@ const std::vector<recVerdict>& recPlayerVerdicts();
 // releases of taps and keys a recording run as a script pressed in it.
 void recAfterFrameUpdate();
 
-// At the last end line played: the score the game entered the table with,
-// or -1 when it never got there; the board's score then.
-int32_t recReachedEntered();
-int32_t recReachedBoard();
 // The script step of a recording's last line (its last end).
 long recLastStep(const recRecording& r);
