@@ -8,6 +8,7 @@ PKGS=(
   libgtest-dev googletest libbenchmark-dev
   libvorbis-dev libogg-dev libcairo2-dev libpixman-1-dev libfreetype-dev fonts-dejavu-core
   clang libclang-rt-14-dev
+  xvfb xdotool
 )
 missing=()
 for p in "${PKGS[@]}"; do

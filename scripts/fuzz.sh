@@ -59,6 +59,12 @@ if [[ "${1:-}" == "--seeds" ]]; then
   cp tests/polish/tour/turn.ini "$run/profiles.ini"
   grep -v ' shot \| dump ' tests/polish/tour/turn.txt >"$work/turn.txt"
   "$main/canopy" --headless --root "$run" --script "$work/turn.txt" --steps 1600 >/dev/null
+  # A game the autoplayer played to its end, as kept beside the high scores.
+  rec=$work/rec
+  mkdir "$rec"
+  ln -s "$PWD/$main/data" "$rec/data"
+  "$main/canopy" --headless --root "$rec" --steps 40000 --autoplay 0,0 >/dev/null
+  cp "$(ls "$rec"/highscore-*.rec | head -n 1)" "$run/record.rec"
   find fuzz/corpus -type f ! -name "regress-*" -delete 2>/dev/null || true
   "$out/make_seeds" fuzz/corpus "$work"
   du -sh fuzz/corpus
@@ -91,6 +97,7 @@ max_len() {
   case "$1" in
     ogg | pack) echo 16384 ;;
     anim | script) echo 4096 ;;
+    record) echo 16384 ;;
     minileaf | hiscore) echo 2048 ;;
     window) echo 1024 ;;
     *) echo 8192 ;;

@@ -90,6 +90,44 @@ echo "runs (us): ${full[*]}"
 tail -n +1 "$work/replay.err" | grep -v '^canopy-\|^maxrss' | head -5 || true
 
 echo
+echo "== --verify of a recorded 10-minute game (24,000 steps), and the sizes of recordings"
+# The long scripted game's moves (two taps every 12 steps, far more than a
+# hand makes) for 24,000 steps of a classic game a player starts with keys,
+# then given up: the game enters the empty high-score table and its
+# recording is kept.
+rec="$work/rec"
+mkdir -p "$rec"
+ln -s "$PWD/$build/data" "$rec/data"
+printf '[main]\nnum_user=1\ncurrent_user=0\n[0]\nname=Robin\nsmall=20\nballs=1\n' >"$rec/profiles.ini"
+{ printf '10 key enter\n50 key enter\n95 key enter\n'; bash bench/replay/long_game.sh 24100 | tail -n +4
+  printf '24110 key escape\n24150 key down\n24153 key enter\n24190 key enter\n'; } >"$rec/game.txt"
+(cd "$rec" && "$exe" --headless --root "$rec" --script game.txt --steps 24230 2>/dev/null)
+recording="$rec/highscore-0-0.rec"
+awk 'NR > 2 { s = ($1 ~ /^\+/) ? s + substr($1, 2) : $1 } END { printf "recorded game: %d steps from its start, ", s - 1 }' "$recording"
+echo "$(wc -c <"$recording") bytes (goal < 20 KB: $(awk -v v="$(wc -c <"$recording")" 'BEGIN{print v<20480?"meets":"MISSES"}'))"
+vw=(); vc=()
+for i in $(seq "$reps"); do
+    profile
+    t0=$(now)
+    /usr/bin/time -f 'cpu %U %S' "$exe" --root "$rec" --verify "$recording" >"$rec/verify.out" 2>"$rec/verify.err"
+    t1=$(now)
+    vw+=($(( (t1 - t0) / 1000 )))
+    vc+=($(awk '/^cpu/ { printf "%d", ($2 + $3) * 1e6 }' "$rec/verify.err"))
+done
+w=$(printf '%s\n' "${vw[@]}" | median); c=$(printf '%s\n' "${vc[@]}" | median)
+cat "$rec/verify.out"
+awk -v w="$w" -v c="$c" 'BEGIN { printf "--verify: %.3f s wall, %.3f s of processor time (median); goal < 0.5 s: %s\n", w / 1e6, c / 1e6, (w < 5e5) ? "meets" : "MISSES" }'
+echo "runs (us, wall): ${vw[*]}"
+# A long autoplayer session: the largest of the recordings it leaves.
+auto="$work/auto"
+mkdir -p "$auto"
+ln -s "$PWD/$build/data" "$auto/data"
+"$exe" --headless --root "$auto" --steps 150000 --autoplay 1,0 >/dev/null
+big=$(ls -S "$auto"/*.rec | head -n 1)
+awk 'NR > 2 { s = ($1 ~ /^\+/) ? s + substr($1, 2) : $1 } END { printf "largest autoplayer recording: %d steps, ", s - 1 }' "$big"
+echo "$(wc -c <"$big") bytes, $(awk -v b="$(wc -c <"$big")" -v f="$big" 'BEGIN { while ((getline l < f) > 0) if (l !~ /^#/ && n++ > 0) { split(l, a, " "); if (a[1] ~ /^\+/) s += substr(a[1], 2); else s = a[1] } printf "%.0f bytes per 24,000 steps", b * 24000 / (s > 0 ? s : 1) }')"
+
+echo
 echo "== peak memory of that full game session (maxrss of the replay)"
 r=$(printf '%s\n' "${rss[@]}" | median)
 vr=$( (/usr/bin/time -f 'maxrss %M' "$exe" --version >/dev/null) 2>&1 | awk '/^maxrss/ {print $2}')

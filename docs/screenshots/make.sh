@@ -26,6 +26,15 @@ for lang in german french spanish; do
     cp "$dir/main_menu.png" "$out/main_menu_$lang.png"
     rm -rf "$dir"
 done
+# A recorded game: the autoplayer fills the block-turn column of classic,
+# then a row is framed on the high-score page and watched at x2.
+dir=$(mktemp -d)
+ln -s "$build/data" "$dir/data"
+"$build/canopy" --headless --root "$dir" --steps 100000 --autoplay 0,1 >/dev/null
+printf '10 tap 160 120\n50 tap 160 135\n90 key space\n92 key down\n94 shot scores_recorded.png\n100 key enter\n300 key enter\n420 shot watching.png\n' >"$dir/script.txt"
+(cd "$dir" && "$build/canopy" --headless --root "$dir" --script script.txt --steps 430)
+cp "$dir/scores_recorded.png" "$dir/watching.png" "$out/"
+rm -rf "$dir"
 for board in level_swap level_turn level_strategy; do
     python3 "$out/grey.py" "$out/$board.png" "$out/${board}_grey.png"
 done

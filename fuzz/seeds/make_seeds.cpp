@@ -296,6 +296,19 @@ int main(int argc, char** argv) {
     put("window", "played", file("run/game.ini"));
     put("window", "odd", "[main]\r\nname=Canopy test\r\nx=-40\r\ny=9999\r\nxs=100000\r\nys=0\r\nFlagScreen=6\r\n");
 
+    // A recorded game as the game kept it beside the high scores, and one
+    // given up and continued (two parts).
+    put("record", "played", file("run/record.rec"));
+    put("record", "continued",
+        "canopy-recording 1\n1 start new mode=0 scheme=0 level=0 score=0 entered=0 set=1 seed=7 counter=0 idle=0 "
+        "leafstep=0 btime=0 rtime=3775 rfade=0 rfadestart=0 hstate=17 hphase=-1 htick=0 hanim=13 hduration=40 "
+        "hgate=0 hidle=200 hnext=2 hrepeat=0 hcount=0 hphrase=46 hvisible=1 hlatch=0 hseed=5 history=0d\n"
+        "+0 u 13\n+80 p 1 145 120\n+1 r 1 145 120\n+3 m 1 150 121\n+2 c 122\n+0 d 37 1073741825\n+1 w 40\n"
+        "+20 end 150 526f62696e\n+1 start continued mode=0 scheme=0 level=1 score=120 entered=150 set=1 seed=9 "
+        "counter=4 idle=0 leafstep=9 btime=0 rtime=9000 rfade=2 rfadestart=8800 hstate=3 hphase=0 htick=0 hanim=-1 "
+        "hduration=1 hgate=0 hidle=200 hnext=1 hrepeat=0 hcount=0 hphrase=0 hvisible=1 hlatch=0 hseed=6 history=-\n"
+        "+5 d 27\n+1 u 27\n+40 end 180 526f62696e\n");
+
     // Replay scripts: the first byte registers the hooks (both, then none).
     for (const std::string& n : filesIn("tour", ".txt")) put("script", n, cat({3}, file("tour/" + n)));
     put("script", "no_hooks", cat({0}, file("tour/strategy.txt")));

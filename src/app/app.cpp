@@ -1,5 +1,7 @@
 // The fixed-step frame loop, event dispatch and loading progress.
 #include "app/app.h"
+#include "app/record.h"
+#include "app/watch.h"
 #include "host/clock.h"
 #include "app/trace.h"
 #include "gr/blit.h"
@@ -18,6 +20,12 @@ void appSetPresent(void (*present)()) { presentFn = present; }
 static appDrawPolicy drawPolicy = APP_DRAW_WHEN_SEEN;
 void appSetDrawPolicy(appDrawPolicy policy) { drawPolicy = policy; }
 
+// The tree, and over it the controls of a recorded game being watched.
+static void drawFrame() {
+    root->Draw();
+    watchDraw();
+}
+
 static void drawAndPresent() {
     if (!root) return;
     if (drawPolicy == APP_DRAW_WHEN_SEEN) {
@@ -30,14 +38,14 @@ static void drawAndPresent() {
         if (!hostGetOptions().headless) {
             static uint64_t lastShown;
             grSignatureBegin();
-            root->Draw();
+            drawFrame();
             uint64_t signature = grSignatureEnd();
             if (signature == lastShown) return;
             lastShown = signature;
         }
     }
-    root->Draw();
-    if (drawPolicy == APP_DRAW_EVERY_FRAME_TWICE) root->Draw();
+    drawFrame();
+    if (drawPolicy == APP_DRAW_EVERY_FRAME_TWICE) drawFrame();
     if (!presentFn) return;
     presentFn();
     static bool shown;
@@ -47,6 +55,7 @@ static void drawAndPresent() {
 
 void appEvent(int kind, int a, int b) {
     if (!root) return;
+    recNoteEvent(kind, a, b);
     switch (kind) {
     case HOST_MSG_KEYDOWN: root->KeyDown(a, b); break;
     case HOST_MSG_KEYUP: root->KeyUp(a, b); break;
@@ -56,16 +65,30 @@ void appEvent(int kind, int a, int b) {
     }
 }
 
+// Every update step of the tree goes through here: the recorder counts them.
+// A recorded game being played gets its input before each step of the frame
+// loop (loading steps come before any game).
+static void updateRoot(int ms, bool frameStep) {
+    if (!root) return;
+    if (frameStep) recPlayerBeforeUpdate();
+    if (!root) return;
+    recUpdateRunning(true);
+    root->Update(ms);
+    recUpdateRunning(false);
+    recNoteUpdate(ms);
+    if (frameStep) recAfterFrameUpdate();
+}
+
 void appResetSteps() { accumulator = 0.0f; }
 
 int appFrame() {
     float e = timeGetDelta();
     if (e > 300.0f) e = 300.0f;  // a stall is not caught up beyond 300 ms
-    accumulator += e;
+    accumulator += e * (float)watchSpeed();  // a recorded game watched faster runs more steps
     if (accumulator < -1000.0f) accumulator = -1000.0f;
     if (accumulator > 1000.0f) accumulator = 1000.0f;
     while (accumulator >= 0.0f) {
-        if (root) root->Update(25);
+        updateRoot(25, true);
         accumulator -= 25.0f;
     }
     if (root && !root->children[0]) return 1;
@@ -89,7 +112,7 @@ void appProgress(float delta) {
     shown = true;
     float t = timeGetDelta();
     int ms = t > 0 ? (int)(t + 0.5f) : (int)(t - 0.5f);
-    if (root) root->Update(ms);
+    updateRoot(ms, false);
     drawAndPresent();
     shownAt = hostTicks();
 }

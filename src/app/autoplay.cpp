@@ -116,6 +116,13 @@ struct Bot {
     bool lastOver = false;
     int typed = 0;           // name entry: 0 nothing typed, 1 typed, Enter pending
     bool onBoard = false;    // a game of ours is running
+    // Giving up: after this many moves since the game began or was
+    // continued (0 never); then every other continue dialog continues the
+    // game, the others start anew.
+    int giveUpMoves = 0;
+    long movesMark = 0;      // moves made when the game began or was continued
+    bool givingUp = false;
+    bool continueNext = true;
 };
 
 Bot bot;
@@ -216,6 +223,7 @@ void startPage(StartPage& s, long step) {
     static const char* const kModes[3] = {"mode1", "mode2", "mode3"};
     if (tapChild(&s, kModes[bot.mode], step)) {
         ++bot.stats.games;
+        bot.movesMark = bot.stats.hintMoves + bot.stats.ownMoves;
         bot.onBoard = true;
     }
 }
@@ -262,7 +270,14 @@ bool botStep(long step) {
     }
     if (!top || root->fadeMode != ROOT_FADE_NONE || step < bot.nextAction) return true;
 
+    long moves = st.hintMoves + st.ownMoves;
     if (GameWnd* b = dynamic_cast<GameWnd*>(top)) {
+        if (bot.giveUpMoves > 0 && b->field.active && b->field.state == GS_WAIT && !b->field.bonusLevel &&
+            moves - bot.movesMark >= bot.giveUpMoves) {
+            bot.givingUp = true;
+            pressKey(VK_ESCAPE, step);
+            return true;
+        }
         if (b->field.active) playBoard(*b, step);
         return true;
     }
@@ -271,14 +286,20 @@ bool botStep(long step) {
     } else if (auto* m = dynamic_cast<MainMenu*>(top)) {
         tapChild(m, "start", step);
     } else if (auto* c = dynamic_cast<ContinueDialog*>(top)) {
-        if (!tapChild(c, "yes", step)) tapChild(c, "no", step);
+        bool go = bot.giveUpMoves == 0 || bot.continueNext;
+        bot.continueNext = !bot.continueNext;
+        if (!go || !tapChild(c, "yes", step)) tapChild(c, "no", step);
+        bot.movesMark = st.hintMoves + st.ownMoves;
+    } else if (auto* a = bot.giveUpMoves > 0 ? dynamic_cast<AbortDialog*>(top) : nullptr) {
+        tapChild(a, bot.givingUp ? "yes" : "no", step);
+        bot.givingUp = false;
     } else if (auto* u = dynamic_cast<LevelUpPage*>(top)) {
         tapChild(u, "next", step);
     } else if (auto* o = dynamic_cast<GameOverPage*>(top)) {
         // "ok" counts only once the picture has zoomed in.
         if (!zoomAnim.running) tapChild(o, "ok", step);
     } else if (auto* g = dynamic_cast<GameMenu*>(top)) {
-        tapChild(g, "resume", step);
+        tapChild(g, bot.givingUp ? "abort" : "resume", step);
     } else if (dynamic_cast<NameEntryPage*>(top)) {
         if (bot.typed == 0) {
             for (const char* p = "Bot"; *p; ++p) hostReplayChar(*p);
@@ -406,6 +427,8 @@ void autoplayStart(int mode, int scheme) {
     bot.scheme = scheme;
     hostSetStepHook(botStep);
 }
+
+void autoplayGiveUpAfter(int moves) { bot.giveUpMoves = moves > 0 ? moves : 0; }
 
 void autoplayStop() { hostSetStepHook(nullptr); }
 

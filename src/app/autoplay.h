@@ -40,6 +40,10 @@ enum {
 // Plays mode (0 classic, 1 arcade, 2 strategy) with scheme (0 swap, 1 block
 // turn): registers the bot as the host's replay driver. Stats start afresh.
 void autoplayStart(int mode, int scheme);
+// From now on the bot gives its game up after this many moves (0: never)
+// and, offered to continue it, continues every other time: games given up
+// and continued, for the recorded-game tests.
+void autoplayGiveUpAfter(int moves);
 // Removes the driver.
 void autoplayStop();
 const AutoplayStats& autoplayStats();

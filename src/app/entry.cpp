@@ -1,5 +1,8 @@
 // Program entry: the command line, then the host window runs the program.
 #include "app/autoplay.h"
+#include "app/record.h"
+#include "app/watch.h"
+#include "res/file.h"
 #include "app/hostwnd.h"
 #include "host/host.h"
 #include "host/script.h"
@@ -7,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 static const char* kUsage =
     "usage: canopy [options]\n"
@@ -22,6 +26,9 @@ static const char* kUsage =
     "  --record-audio FILE write the produced sound to FILE (16-bit mono 22050 Hz WAV)\n"
     "  --autoplay M,S      a bot plays mode M (0 classic, 1 arcade, 2 strategy) with scheme S\n"
     "                      (0 swap, 1 block turn), game after game, and prints a summary line\n"
+    "  --verify FILE       replay the recorded game FILE (or each of several) headless, print the score\n"
+    "                      it reaches, the recorded one and \"verified\" or \"differs\" (exit 0 only when all agree)\n"
+    "  --watch FILE        show the recorded game FILE in a window (Escape leaves, Enter speeds it up)\n"
     "  --help              this text\n"
     "  --version           the version\n"
     "Settings, players, scores and the log are written beside the executable, or into\n"
@@ -42,13 +49,18 @@ static int missing(const char* opt) {
     return 2;
 }
 
+struct VerifyChoice {
+    std::vector<const char*> files;
+    const char* watch = nullptr;
+};
+
 struct AutoplayChoice {
     bool on = false;
     int mode = 0, scheme = 0;
 };
 
 // Returns -1 to go on, or the exit code.
-static int parseArgs(int argc, char** argv, hostOptions* o, AutoplayChoice* bot) {
+static int parseArgs(int argc, char** argv, hostOptions* o, AutoplayChoice* bot, VerifyChoice* verify) {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -88,6 +100,14 @@ static int parseArgs(int argc, char** argv, hostOptions* o, AutoplayChoice* bot)
                 return 2;
             }
             bot->on = true;
+        } else if (!std::strcmp(a, "--verify")) {
+            const char* f = value();
+            if (!f) return missing(a);
+            verify->files.push_back(f);
+            // More files may follow: each is proven in the same run.
+            while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) verify->files.push_back(argv[++i]);
+        } else if (!std::strcmp(a, "--watch")) {
+            if (!(verify->watch = value())) return missing(a);
         } else if (!std::strcmp(a, "--fullscreen")) {
             o->fullscreen = true;
         } else if (!std::strcmp(a, "--scale")) {
@@ -115,11 +135,65 @@ static int parseArgs(int argc, char** argv, hostOptions* o, AutoplayChoice* bot)
     return -1;
 }
 
+// Replays recorded games headless, one after another in one run that
+// writes no file, and compares the score each replay enters the table with
+// to the recorded one: one line per file.
+static int verify(hostOptions o, const std::vector<const char*>& files) {
+    std::vector<recRecording> list(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string err;
+        if (!recLoad(files[i], &list[i], &err)) {
+            std::fprintf(stderr, "canopy: %s\n", err.c_str());
+            return 2;
+        }
+    }
+    o.headless = true;
+    o.script = nullptr;
+    o.steps = -1;
+    o.recordAudio = nullptr;
+    hostSetOptions(o);
+    fileSetReadOnly(1);
+    recPlayerStart(list);
+    int rc = wndRunProgram();
+    recPlayerStop();
+    fileSetReadOnly(0);
+    const std::vector<recVerdict>& v = recPlayerVerdicts();
+    bool all = rc == 0 && v.size() == files.size();
+    for (size_t i = 0; i < files.size(); ++i) {
+        bool ok = i < v.size() && v[i].verified();
+        std::printf("%s: reached %ld, recorded %ld: %s\n", files[i], i < v.size() ? (long)v[i].reached : 0L,
+                    (long)list[i].score, ok ? "verified" : "differs");
+        all = all && ok;
+    }
+    return all ? 0 : 1;
+}
+
+// Shows a recorded game in a window (or headless, for tests); the program
+// ends with it. Like --verify it writes no file: watching changes nothing.
+static int watch(hostOptions o, const char* file) {
+    std::vector<recRecording> list(1);
+    std::string err;
+    if (!recLoad(file, &list[0], &err)) {
+        std::fprintf(stderr, "canopy: %s\n", err.c_str());
+        return 2;
+    }
+    hostSetOptions(o);
+    fileSetReadOnly(1);
+    watchStart(list, nullptr);
+    int rc = wndRunProgram();
+    if (watchActive()) watchLeave();
+    fileSetReadOnly(0);
+    return rc;
+}
+
 int canopyMain(int argc, char** argv) {
     hostOptions o;
     AutoplayChoice bot;
-    int rc = parseArgs(argc, argv, &o, &bot);
+    VerifyChoice check;
+    int rc = parseArgs(argc, argv, &o, &bot, &check);
     if (rc >= 0) return rc;
+    if (!check.files.empty()) return verify(o, check.files);
+    if (check.watch) return watch(o, check.watch);
     hostSetOptions(o);
     if (!bot.on) return wndRunProgram();
     autoplayStart(bot.mode, bot.scheme);

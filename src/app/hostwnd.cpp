@@ -2,6 +2,8 @@
 // procedure and the program's run from start to end.
 #include "app/app.h"
 #include "app/hostwnd.h"
+#include "app/record.h"
+#include "app/watch.h"
 
 #include <cmath>
 #include <cstdio>
@@ -124,6 +126,18 @@ void keyHistoryPush(int ch) {
 
 void keyHistoryClear() { std::memset(history, 0, sizeof history); }
 
+std::string keyHistoryText() {
+    int first = 0;
+    while (first < 31 && !history[first]) ++first;
+    return std::string(history + first, history + 31);
+}
+
+void keyHistorySetText(const std::string& text) {
+    keyHistoryClear();
+    size_t n = text.size() < 31 ? text.size() : 31;
+    std::memcpy(history + 31 - n, text.data() + text.size() - n, n);
+}
+
 static int upper(int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
 int keyHistoryTest(const char* word) {
@@ -175,6 +189,9 @@ static void padStart(int kind, int data) {
 }
 
 int wndProc(int msg, intptr_t a, intptr_t b) {
+    // While a recorded game plays, the player's input only steers the
+    // playback: the game gets the recorded input alone.
+    if (watchInput(msg, a, b)) return 0;
     switch (msg) {
     case HOST_MSG_DESTROY: {
         int x, y;
@@ -278,6 +295,7 @@ static int run() {
     grSetCurrentFlags(flags);
     hostSetScriptPointMap(scriptPointMap);
     hostSetScriptHook("dump", boardDump);
+    recRegisterScriptHooks(true);
     appInit();
     int rc = hostRun(wndProc);
     appDone();
@@ -290,6 +308,7 @@ static int run() {
     hostWindowDestroy();
     hostSetScriptPointMap(nullptr);
     hostSetScriptHook("dump", nullptr);
+    recRegisterScriptHooks(false);
     return rc;
 }
 

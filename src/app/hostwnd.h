@@ -2,6 +2,7 @@
 // "game.ini", the orientation flags, and the translation of the host's key,
 // character and stylus messages into the game's events.
 #pragma once
+#include <string>
 #include <cstdint>
 
 // The window settings of section "main" of "game.ini".
@@ -35,6 +36,10 @@ void keyHistoryPush(int ch);
 // null, empty and words longer than 31 characters never match.
 int keyHistoryTest(const char* word);
 void keyHistoryClear();
+// The history as text, oldest first (at most 31 characters), and set from
+// one (a played-back game starts with the history it was recorded with).
+std::string keyHistoryText();
+void keyHistorySetText(const std::string& text);
 
 // The active flag: frames run only while it is set.
 int wndActive();

@@ -1,6 +1,7 @@
 // Start-up and shutdown.
 #include "app/app.h"
 #include "app/startup.h"
+#include "app/record_store.h"
 
 #include <new>
 
@@ -83,6 +84,7 @@ void appInit() {
     appProgress(0.2f);
 
     hiscoreLoad();
+    recStoreClean();
     appTrace("high scores");
     appProgress(0.1f);
 

@@ -81,6 +81,8 @@ bool hostScriptParse(std::istream& in, const std::vector<std::string>& hooks, st
     std::string raw;
     int lineNo = 0;
     long events = 0;
+    long lastStep = 0;
+    bool recording = false;
     auto fail = [&](const std::string& why) {
         if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
         return false;
@@ -90,14 +92,28 @@ bool hostScriptParse(std::istream& in, const std::vector<std::string>& hooks, st
         ++lineNo;
         if (tooLong) return fail("longer than " + std::to_string((long)HOST_SCRIPT_MAX_LINE) + " characters");
         std::string s = trim(raw);
+        if (lineNo == 1 && s.compare(0, sizeof HOST_SCRIPT_RECORDING - 1, HOST_SCRIPT_RECORDING) == 0) {
+            // A recorded game: its first line names the format and version.
+            std::string version = trim(s.substr(sizeof HOST_SCRIPT_RECORDING - 1));
+            if (version != std::to_string((int)HOST_SCRIPT_RECORDING_VERSION))
+                return fail("a recorded game of version " + quoted(version) + "; this game plays version " +
+                            std::to_string((int)HOST_SCRIPT_RECORDING_VERSION));
+            recording = true;
+            continue;
+        }
         if (s.empty() || s[0] == '#') continue;
         std::istringstream ls(s);
         std::string stepText, cmd;
         ls >> stepText >> cmd;
         hostScriptLine L;
         L.line = lineNo;
-        if (stepText.find_first_not_of("0123456789") != std::string::npos || !parseInt(stepText, &L.step))
+        // In a recorded game, "+N": N steps after the line before.
+        bool relative = recording && stepText.size() > 1 && stepText[0] == '+';
+        std::string digits = relative ? stepText.substr(1) : stepText;
+        if (digits.find_first_not_of("0123456789") != std::string::npos || !parseInt(digits, &L.step))
             return fail(quoted(stepText) + " is not a step number");
+        if (relative && L.step <= maxStep) L.step += lastStep;
+        lastStep = L.step;
         if (L.step > maxStep) return fail("step " + quoted(stepText) + " is after the last step, " + std::to_string(maxStep));
         if (cmd.empty()) return fail("a command is missing after the step");
         L.command = cmd;

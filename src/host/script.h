@@ -29,6 +29,12 @@ enum : long {
 // few moves, as a hand makes them, so that the game sees the way, not a jump.
 enum { HOST_SCRIPT_DRAG_MOVES = 3 };
 
+// A script whose first line is HOST_SCRIPT_RECORDING and a version is a
+// recorded game; only this version is read. Its commands are hooks, and its
+// steps may be written "+N": N steps after the line before.
+#define HOST_SCRIPT_RECORDING "canopy-recording "
+enum { HOST_SCRIPT_RECORDING_VERSION = 1 };
+
 // Parses a script. Commands other than the built-in ones must be in `hooks`;
 // steps must lie in 0 .. maxStep. On error returns false with "line N: ..." in
 // *error, quoting at most 80 characters of a bad token.

@@ -165,6 +165,8 @@ int fileOpenRegular(const char* path, int flags, int* problem, char* why, int wh
     return fd;
 }
 
+static bool readOnly;  // fileSetReadOnly
+
 static FILE* openPath(const char* name, int mode) {
     lastProblem = FILE_MISSING;
     if (!name || !*name) return nullptr;
@@ -174,6 +176,7 @@ static FILE* openPath(const char* name, int mode) {
         lastProblem = FILE_UNREADABLE;  // already told
         return nullptr;
     }
+    if (mode != 1 && readOnly) return nullptr;
     int flags = mode == 1 ? O_RDONLY : mode == 2 ? O_WRONLY | O_CREAT | O_TRUNC : O_RDWR;
     char why[128];
     int problem;
@@ -303,6 +306,9 @@ static bool durable = true;
 
 void fileSetDurable(int on) { durable = on != 0; }
 
+void fileSetReadOnly(int on) { readOnly = on != 0; }
+int fileReadOnly() { return readOnly ? 1 : 0; }
+
 // Written next to the old file and renamed over it, so that a crash or a kill
 // at any moment leaves either the complete old file or the complete new one.
 // The data is flushed before the rename and the folder after it, so that a
@@ -310,7 +316,7 @@ void fileSetDurable(int on) { durable = on != 0; }
 // rename. A failure leaves the old file as it was and is logged with its cause.
 int fileSave(const char* name, const void* data, int n) {
     if (!name || !*name || n < 0 || (n > 0 && !data)) return 0;
-    if (savedHeld(name)) return 0;
+    if (savedHeld(name) || readOnly) return 0;
     std::string path = filePath(name);
     if (path.empty()) {
         errPrint("fileSave(): path for %s is too long\n", name);

@@ -102,6 +102,10 @@ int fileSave(const char* name, const void* data, int n);
 // (on by default). The fuzz targets, which save thousands of times a second
 // into a memory-backed folder, turn it off; the game never does.
 void fileSetDurable(int on);
+// While on, fileSave writes nothing and fails: a run that only proves a
+// recorded game (--verify) leaves the player's files as they were.
+void fileSetReadOnly(int on);
+int fileReadOnly();
 
 // Opens a pack and registers its entries (earlier packs win on equal names).
 // Returns 1 when the pack is in the table, 0 when it was refused. A pack that

@@ -1,14 +1,28 @@
 // Help pages and high-score pages.
 #include "screens/help.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 #include <initializer_list>
 #include <new>
 
+#include "app/record_store.h"
+#include "app/watch.h"
+#include "core/log.h"
 #include "core/names.h"
 #include "chars/hero.h"
 #include "chars/hiscore.h"
+#include "game/game_wnd.h"
+#include "gr/blit.h"
 #include "gr/font.h"
+#include "host/host.h"
+#include "res/file.h"
+#include "res/prof.h"
+#include "screens/menu.h"
+#include "snd/snd.h"
 #include "screens/screens.h"
 #include "ui/control.h"
 #include "ui/root.h"
@@ -84,7 +98,7 @@ static void fitBeforeScore(ieWnd* nameCell, const ieWnd* scoreCell) {
     nameCell->fitCaption = 1;
 }
 
-ScorePage::ScorePage(int page) {
+ScorePage::ScorePage(int pageNumber) : page(pageNumber) {
     const char* f = kScoreLayout;
     Load(f, "main");
     ieWnd* pages = AddControl(new (std::nothrow) ieSwitchSelect(), f, "page", WND_NORMAL, 0, SCREEN_FONT_MENU);
@@ -102,6 +116,9 @@ ScorePage::ScorePage(int page) {
                                          SCREEN_FONT_GAME);
             ieWnd* scoreCell = AddControl(new (std::nothrow) ieSprite(), f, kCells[column][1], WND_IGNORE, 1,
                                           SCREEN_FONT_GAME);
+            cells[column][r][0] = nameCell;
+            cells[column][r][1] = scoreCell;
+            recorded[column][r] = recStoreHas(table, r);
             for (ieWnd* c : {nameCell, scoreCell})
                 if (c) {
                     c->y = (int16_t)(c->y + SCORE_ROW_STEP * r);
@@ -129,6 +146,129 @@ int ScorePage::Command(ieWnd* sender) {
         return leave(this, nullptr);
     }
     return 0;
+}
+
+// ---------------------------------------------------------------- watching a row
+
+namespace {
+int g_watchedPage = -1;
+int g_leafSetBefore = 0;
+// The players as they were: a recorded game may visit the options page, and
+// what it does there is the recorded player's, not this one's.
+ProfileTable g_profilesBefore;
+
+// After a recorded game: the main menu and this page again, the board at
+// rest with the player's leaves.
+void backToScores() {
+    ieRootWnd* r = screenRoot();
+    if (!r || !gameBoard) return;
+    sndStopType(SNDTYPE_SOUND);
+    gameBoard->field.active = false;
+    gameBoard->field.resetGrid();
+    gameBoard->leafSet = g_leafSetBefore;
+    profTable = g_profilesBefore;
+    if (const Profile* p = profCurrent(&profTable)) {
+        // The stored key names are crossed: "music_volume" holds the effects.
+        sndSetVolume(p->effectsVolume, SNDTYPE_SOUND);
+        sndSetVolume(p->musicVolume, SNDTYPE_MUSIC);
+    }
+    heroEvent(HERO_IDLE, 0);
+    r->KeepOnly(gameBoard);
+    r->PushScreen(screenNewMainMenu());
+    r->PushScreen(screenNewScores(g_watchedPage));
+    sndMusic(SCREEN_MENU_MUSIC);
+}
+
+// A game is running under the page (opened from the game menu): watching
+// would replace it.
+bool gameUnder(ieRootWnd* r) {
+    for (int i = 0; r && i < r->ChildCount(); ++i)
+        if (dynamic_cast<GameMenu*>(r->children[i])) return true;
+    return false;
+}
+}  // namespace
+
+bool ScorePage::watchRow(int column, int row) {
+    ieRootWnd* r = rootOf(this);
+    if (!r || !gameBoard || gameUnder(r) || column < 0 || column > 1 || row < 0 || row >= HISCORE_ENTRIES ||
+        !recorded[column][row])
+        return false;
+    std::vector<recRecording> list(1);
+    std::string err;
+    if (!recLoad(filePath(recStoreName(page + 3 * column, row).c_str()), &list[0], &err)) {
+        errPrint("%s\n", err.c_str());
+        return false;
+    }
+    g_watchedPage = page;
+    g_leafSetBefore = gameBoard->leafSet;
+    g_profilesBefore = profTable;
+    watchStart(list, backToScores);
+    return true;
+}
+
+int ScorePage::KeyDown(int key, int data) {
+    if (key == VK_STYLUS) {
+        for (int c = 0; c < 2; ++c)
+            for (int row = 0; row < HISCORE_ENTRIES; ++row)
+                for (ieWnd* cell : cells[c][row])
+                    if (cell && recorded[c][row] && stylusX >= cell->x && stylusX < cell->x + std::abs(cell->xs) &&
+                        stylusY >= cell->y && stylusY < cell->y + std::abs(cell->ys) && watchRow(c, row))
+                        return 1;
+        return ieScreen::KeyDown(key, data);
+    }
+    if (chosenColumn < 0) {
+        if (key != VK_SPACE) return ieScreen::KeyDown(key, data);
+        for (int c = 0; c < 2 && chosenColumn < 0; ++c)
+            for (int row = 0; row < HISCORE_ENTRIES && chosenColumn < 0; ++row)
+                if (recorded[c][row]) chosenColumn = c, chosenRow = row;
+        return 1;
+    }
+    if (key == VK_ESCAPE || key == VK_SPACE) {
+        chosenColumn = chosenRow = -1;
+    } else if (key == VK_RETURN) {
+        watchRow(chosenColumn, chosenRow);
+    } else if (key == VK_UP || key == VK_DOWN) {
+        // The next recorded row that way in the column; the frame stays at the end.
+        for (int row = chosenRow + (key == VK_UP ? -1 : 1); row >= 0 && row < HISCORE_ENTRIES; row += key == VK_UP ? -1 : 1)
+            if (recorded[chosenColumn][row]) {
+                chosenRow = row;
+                break;
+            }
+    } else if (key == VK_LEFT || key == VK_RIGHT) {
+        // The other column's recorded row nearest to this one.
+        int other = 1 - chosenColumn;
+        for (int d = 0; d < HISCORE_ENTRIES; ++d) {
+            int row = chosenRow - d >= 0 && recorded[other][chosenRow - d] ? chosenRow - d
+                      : chosenRow + d < HISCORE_ENTRIES && recorded[other][chosenRow + d] ? chosenRow + d : -1;
+            if (row < 0) continue;
+            chosenColumn = other;
+            chosenRow = row;
+            break;
+        }
+    }
+    return 1;
+}
+
+int ScorePage::Stylus(int flags, int32_t point) {
+    stylusX = wndPointX(point);
+    stylusY = wndPointY(point);
+    return ieScreen::Stylus(flags, point);
+}
+
+int ScorePage::Draw() {
+    int r = ieScreen::Draw();
+    if (chosenColumn < 0) return r;
+    // A frame around the chosen row, from its name to its score.
+    ieWnd* a = cells[chosenColumn][chosenRow][0];
+    ieWnd* b = cells[chosenColumn][chosenRow][1];
+    if (!a || !b) return r;
+    int x0 = a->x - 2, y0 = a->y - 1, x1 = std::min(b->x + std::abs(b->xs) + 2, 320), y1 = a->y + SCORE_ROW_STEP;
+    const uint32_t c = grRGBA(255, 230, 120, 255);
+    grFillRect(x0, y0, x1, y0 + 1, c);
+    grFillRect(x0, y1 - 1, x1, y1, c);
+    grFillRect(x0, y0, x0 + 1, y1, c);
+    grFillRect(x1 - 1, y0, x1, y1, c);
+    return r;
 }
 
 ieWnd* screenNewScores(int page) { return new (std::nothrow) ScorePage(page); }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/record.h"
+#include "app/record_store.h"
 #include "chars/hiscore.h"
 #include "game/game_wnd.h"
 #include "res/lang.h"
@@ -39,6 +41,7 @@ void progressClear(Profile& p, int mode, int scheme) {
 Profile* progressCurrentProfile() { return profCurrent(&profTable); }
 
 void screenSaveProgress(int noHistory) {
+    if (recPlayingBack()) return;  // a game watched again changes no profile
     Profile* p = progressCurrentProfile();
     if (!p || !gameBoard) return;
     const GameWnd& b = *gameBoard;
@@ -50,9 +53,14 @@ void screenSaveProgress(int noHistory) {
 void screenSubmitScore() {
     if (!gameBoard) return;
     GameWnd& b = *gameBoard;
+    if (recPlayingBack()) {
+        recPlaybackEntered(b.field.score);
+        return;
+    }
     const Profile* p = progressCurrentProfile();
-    b.enteredScore =
-        hiscoreSubmitGame(b.field.score, p ? p->name : nullptr, b.field.mode, b.field.scheme, b.enteredScore);
+    const char* name = p ? p->name : nullptr;
+    recRecording game = recFinished(b.field.score, name && name[0] ? name : HISCORE_DEFAULT_NAME);
+    b.enteredScore = recStoreSubmit(game, b.field.score, name, b.field.mode, b.field.scheme, b.enteredScore);
 }
 
 int screenRecordPlace() {
@@ -78,6 +86,7 @@ void screenRecordTexts(int place, char* title, char* placeText, int size) {
 }
 
 void screenClearProgress() {
+    if (recPlayingBack()) return;
     Profile* p = progressCurrentProfile();
     if (!p || !gameBoard) return;
     progressClear(*p, gameBoard->field.mode, gameBoard->field.scheme);

@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "app/record.h"
 #include "core/names.h"
 #include "chars/hero.h"
 #include "game/game_wnd.h"
@@ -31,11 +32,21 @@ static void startBoardLevel() {
 }
 
 void screenContinueGame() {
+    recGameStarting(1);
     if (ieRootWnd* r = screenRoot()) r->KeepOnly(gameBoard);
     if (!gameBoard) return;
     int n = gameBoard->level;
     if ((n + 1) % 5 == 0) gameBoard->level = n + 1;
     startBoardLevel();
+}
+
+void screenStartNewGame() {
+    if (!gameBoard) return;
+    recGameStarting(0);
+    screenResetGameStart();
+    startBoardLevel();
+    heroEvent(HERO_IDLE_LOOP, 46);
+    if (ieRootWnd* r = screenRoot()) r->KeepOnly(gameBoard);  // the start page goes too
 }
 
 // --- start page ---
@@ -86,10 +97,7 @@ int StartPage::StartGame(int mode) {
     gameBoard->level = level;
     ieRootWnd* r = screenRoot();
     if (level == 0) {
-        screenResetGameStart();
-        startBoardLevel();
-        heroEvent(HERO_IDLE_LOOP, 46);
-        if (r) r->KeepOnly(gameBoard);  // this page goes too
+        screenStartNewGame();
     } else if (r) {
         r->AddChild(screenNewContinueDialog());
     }

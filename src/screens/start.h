@@ -40,5 +40,7 @@ public:
 // Starts the level on the board; a saved bonus level is skipped, so a game is
 // never continued inside one.
 void screenContinueGame();
+// Starts a new game of the board's mode and scheme at its first level.
+void screenStartNewGame();
 // The profile slot of a mode and scheme.
 inline int screenProgressSlot(int mode, int scheme) { return scheme * 3 + mode; }

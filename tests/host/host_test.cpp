@@ -108,6 +108,9 @@ TEST(Script, ParsesLinesAndRefusesMistakes) {
         {"99999999999999999999 quit", "line 1: '99999999999999999999' is not a step number"},
         {"9223372036854775807 type ab", "line 1: step '9223372036854775807' is after the last step, 1073741824"},
         {"+5 quit", "line 1: '+5' is not a step number"},
+        // A recorded game's first line: only this version; "+N" steps only in one.
+        {"canopy-recording 9\n1 quit", "line 1: a recorded game of version '9'; this game plays version 1"},
+        {"canopy-recording 1\n1 quit\n+1073741824 quit", "line 3: step '+1073741824' is after the last step, 1073741824"},
         // Over-long lines and tokens: refused at the bound, quoted cut.
         {"1 type " + std::string(5000, 'a'), "line 1: longer than 4096 characters"},
         {"1 key " + std::string(4000, 'k'), "line 1: unknown key '" + std::string(77, 'k') + "...'"},
@@ -118,6 +121,12 @@ TEST(Script, ParsesLinesAndRefusesMistakes) {
         EXPECT_FALSE(hostScriptParse(b.text, {}, &lines, &err)) << b.text;
         EXPECT_EQ(err, b.error);
     }
+    // In a recorded game a step "+N" counts from the line before.
+    lines.clear();
+    ASSERT_TRUE(hostScriptParse("canopy-recording 1\n5 quit\n+3 quit\n+0 quit\n", {}, &lines, &err)) << err;
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].step, 8);
+    EXPECT_EQ(lines[2].step, 8);
     // The run's own last step bounds the script, and so does the count of
     // events whatever the steps (a type line is one event per character).
     lines.clear();
