@@ -8,10 +8,12 @@
 #include <vector>
 #include "app/record.h"
 
-// The controls over the picture, in back-buffer points.
+// The controls over the picture, in back-buffer points: on the grass below
+// the field, where they hide neither the leaves nor the score, the level's
+// number and the move count the watcher follows.
 enum {
-    WATCH_BACK_X0 = 2, WATCH_BACK_Y0 = 2, WATCH_BACK_X1 = 58, WATCH_BACK_Y1 = 17,
-    WATCH_SPEED_X0 = 262, WATCH_SPEED_Y0 = 2, WATCH_SPEED_X1 = 318, WATCH_SPEED_Y1 = 17,
+    WATCH_BACK_X0 = 22, WATCH_BACK_Y0 = 224, WATCH_BACK_X1 = 78, WATCH_BACK_Y1 = 239,
+    WATCH_SPEED_X0 = 162, WATCH_SPEED_Y0 = 224, WATCH_SPEED_X1 = 218, WATCH_SPEED_Y1 = 239,
 };
 
 // Plays the recordings; done runs when they end or the player leaves (null:

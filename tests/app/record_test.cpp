@@ -384,14 +384,18 @@ TEST_F(RecordedProgram, ARowOfTheHighScorePagePlaysItsGameAndThePageComesBack) {
         "10 tap 160 120\n50 tap 160 135\n90 dump page.txt\n100 tap 200 71\n"
         "150 dump watch150.txt\n151 shot watching.png\n160 tap 145 120\n170 key left\n"
         "300 key escape\n340 dump back.txt\n"
-        "360 key space\n362 key down\n364 key enter\n400 dump watch2.txt\n420 pad b\n460 dump back2.txt\n";
-    ASSERT_EQ(run(s, 480), 0) << errText;
+        "360 key space\n362 key down\n364 key enter\n400 dump watch2.txt\n420 pad b\n460 dump back2.txt\n"
+        "470 key space\n472 key down\n474 key enter\n510 dump watch3.txt\n520 tap 50 231\n560 dump back3.txt\n";
+    ASSERT_EQ(run(s, 580), 0) << errText;
     EXPECT_EQ(screenIn("page.txt"), "ScorePage");
     EXPECT_EQ(read("watch150.txt"), read("plain50.txt"));
     EXPECT_TRUE(exists("watching.png"));
     EXPECT_EQ(screenIn("back.txt"), "ScorePage");
     EXPECT_EQ(screenIn("watch2.txt"), "GameWnd");
     EXPECT_EQ(screenIn("back2.txt"), "ScorePage");
+    // The row once more; a tap on "Back" leaves it.
+    EXPECT_EQ(screenIn("watch3.txt"), "GameWnd");
+    EXPECT_EQ(screenIn("back3.txt"), "ScorePage");
     EXPECT_EQ(read("highscore.dat"), table);
     EXPECT_EQ(read("profiles.ini"), profiles);
     expectCleanLog();
