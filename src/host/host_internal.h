@@ -7,6 +7,10 @@ SDL_Window* hostSdlWindow();   // null when there is no real window
 
 // host_run.cpp: hands a message to the running window procedure (0 when none).
 int hostDeliver(int msg, intptr_t a, intptr_t b);
+// The procedure hostDeliver hands messages to (hostRun sets it; the event
+// pump's tests set their own).
+typedef int (*hostDeliverProc)(int msg, intptr_t a, intptr_t b);
+void hostSetDeliverProc(hostDeliverProc proc);
 // A request to close the window, handled by the loop at its next turn.
 void hostRequestClose();
 

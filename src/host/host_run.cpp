@@ -43,6 +43,7 @@ void (*pointMap)(int, int, int*, int*);
 }  // namespace
 
 int hostDeliver(int msg, intptr_t a, intptr_t b) { return runProc ? runProc(msg, a, b) : 0; }
+void hostSetDeliverProc(hostDeliverProc proc) { runProc = proc; }
 void hostQuit() { quitting = true; }
 long hostStepCount() { return steps; }
 void hostPostMessage(int msg, intptr_t a, intptr_t b) { posted.push_back({msg, a, b}); }

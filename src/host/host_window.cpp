@@ -640,6 +640,16 @@ void hostPumpEvents(uint32_t ms) {
     // instance's knock is answered within the step.
     SDL_Delay(std::min<uint32_t>(ms, 25));
     SDL_PumpEvents();
-    SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
+    // A move of the mouse followed straight away by another is not delivered:
+    // only where the pointer went matters, and a mouse reporting 1,000 times
+    // a second would otherwise hand the game 25 moves a step, each of them a
+    // line of the game's recording. Buttons, keys and everything else still
+    // come one by one and in order, each with the pointer where it was.
+    SDL_Event e, next;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        if (e.type == SDL_MOUSEMOTION && SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 &&
+            next.type == SDL_MOUSEMOTION && next.motion.windowID == e.motion.windowID)
+            continue;
+        handle(e);
+    }
 }

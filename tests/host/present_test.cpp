@@ -329,3 +329,58 @@ TEST_F(Shown, ScaledDownAndFittedPicturesShowWhole) {
     }
 }
 }  // namespace
+
+// The event pump hands on one move for a run of mouse moves that nothing came
+// between (the last point), and every button in its place with the pointer
+// where it was pressed.
+namespace {
+std::vector<std::pair<int, intptr_t>> g_mouse;
+int keepMouse(int msg, intptr_t, intptr_t b) {
+    if (msg >= HOST_MSG_MOUSEMOVE && msg <= HOST_MSG_LBUTTONUP) g_mouse.push_back({msg, b});
+    return 0;
+}
+void pushMouse(SDL_EventType type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.windowID = SDL_GetWindowID(hostSdlWindow());
+        e.motion.x = x, e.motion.y = y;
+    } else {
+        e.button.windowID = SDL_GetWindowID(hostSdlWindow());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x, e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+}  // namespace
+
+TEST_F(Shown, ARunOfMouseMovesArrivesAsItsLastPoint) {
+    if (!open(640, 480, 1)) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    hostSetDeliverProc(keepMouse);
+    hostPumpEvents(1);  // whatever the new window brought
+    // Each point alone, to know what the pump makes of it.
+    const int pts[][2] = {{10, 10}, {20, 30}, {200, 100}, {300, 220}, {310, 230}, {400, 300}};
+    std::vector<intptr_t> alone;
+    for (const auto& p : pts) {
+        g_mouse.clear();
+        pushMouse(SDL_MOUSEMOTION, p[0], p[1]);
+        hostPumpEvents(1);
+        ASSERT_EQ(g_mouse.size(), 1u);
+        alone.push_back(g_mouse[0].second);
+    }
+    g_mouse.clear();
+    for (int i = 0; i < 3; ++i) pushMouse(SDL_MOUSEMOTION, pts[i][0], pts[i][1]);
+    pushMouse(SDL_MOUSEBUTTONDOWN, pts[2][0], pts[2][1]);
+    pushMouse(SDL_MOUSEMOTION, pts[3][0], pts[3][1]);
+    pushMouse(SDL_MOUSEMOTION, pts[4][0], pts[4][1]);
+    pushMouse(SDL_MOUSEBUTTONUP, pts[4][0], pts[4][1]);
+    pushMouse(SDL_MOUSEMOTION, pts[5][0], pts[5][1]);
+    hostPumpEvents(1);
+    hostSetDeliverProc(nullptr);
+    const std::vector<std::pair<int, intptr_t>> want = {
+        {HOST_MSG_MOUSEMOVE, alone[2]}, {HOST_MSG_LBUTTONDOWN, alone[2]}, {HOST_MSG_MOUSEMOVE, alone[4]},
+        {HOST_MSG_LBUTTONUP, alone[4]}, {HOST_MSG_MOUSEMOVE, alone[5]},
+    };
+    EXPECT_EQ(g_mouse, want);
+}
