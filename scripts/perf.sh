@@ -118,6 +118,33 @@ w=$(printf '%s\n' "${vw[@]}" | median); c=$(printf '%s\n' "${vc[@]}" | median)
 cat "$rec/verify.out"
 awk -v w="$w" -v c="$c" 'BEGIN { printf "--verify: %.3f s wall, %.3f s of processor time (median); goal < 0.5 s: %s\n", w / 1e6, c / 1e6, (w < 5e5) ? "meets" : "MISSES" }'
 echo "runs (us, wall): ${vw[*]}"
+# A hand's pace for the same 24,000 steps: every 2.5 s the pointer travels
+# over the field for half a second (a move each step, as the window hands
+# them on) to a leaf, then drags it onto its neighbour or taps it and the
+# neighbour.
+hand="$work/hand"
+mkdir -p "$hand"
+ln -s "$PWD/$build/data" "$hand/data"
+cp "$rec/profiles.ini" "$hand/profiles.ini"
+awk 'BEGIN {
+    print "10 key enter"; print "50 key enter"; print "95 key enter"
+    x = 160; y = 120
+    for (t = 200; t < 24100; t += 100) {
+        k = int(t / 100)
+        c = (k * 5) % 7; r = (k * 3) % 8
+        tx = 20 + 25 * c + 12; ty = 20 + 25 * r + 12
+        for (i = 1; i <= 20; i++) printf "%d move %d %d\n", t + i, x + (tx - x) * i / 20, y + (ty - y) * i / 20
+        if (k % 2) printf "%d drag %d %d %d %d\n", t + 22, tx, ty, tx + 25, ty
+        else { printf "%d tap %d %d\n", t + 22, tx, ty; printf "%d tap %d %d\n", t + 30, tx + 25, ty }
+        x = tx + 25; y = ty
+    }
+    print "24110 key escape"; print "24150 key down"; print "24153 key enter"; print "24190 key enter"
+}' >"$hand/game.txt"
+(cd "$hand" && "$exe" --headless --root "$hand" --script game.txt --steps 24230 2>/dev/null)
+handRec="$hand/highscore-0-0.rec"
+awk 'NR > 2 { s = ($1 ~ /^\+/) ? s + substr($1, 2) : $1 } END { printf "hand-paced game: %d steps, ", s - 1 }' "$handRec"
+echo "$(wc -c <"$handRec") bytes (goal < 20 KB: $(awk -v v="$(wc -c <"$handRec")" 'BEGIN{print v<20480?"meets":"MISSES"}')); moves made $(grep -c ' move ' "$hand/game.txt"), move lines kept $(grep -c ' m ' "$handRec")"
+"$exe" --root "$hand" --verify "$handRec"
 # A long autoplayer session: the largest of the recordings it leaves.
 auto="$work/auto"
 mkdir -p "$auto"

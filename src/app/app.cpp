@@ -63,6 +63,7 @@ void appEvent(int kind, int a, int b) {
     case HOST_MSG_MOUSEMOVE: root->Stylus(a, (int32_t)b); break;
     default: break;  // activation, wheel and the rest mean nothing to the tree
     }
+    recNoteDelivered();
 }
 
 // Every update step of the tree goes through here: the recorder counts them.

@@ -29,6 +29,12 @@ bool g_inUpdate;       // an update step is running
 bool g_playback;
 int32_t g_playbackScore = -1;
 void (*g_finishedListener)(const recRecording&);
+// Pointer moves held back from the recording (see hoverSignature).
+recEvent g_judged;       // the move being delivered, while it is judged
+bool g_judging;
+uint64_t g_hoverBefore;  // the signature before it
+recEvent g_heldMove;     // the last move held back, if any
+bool g_holding;
 
 recSegment& segment() { return g_current.segments.back(); }
 
@@ -431,18 +437,84 @@ void recGameStarting(int continued) {
     seg.start = s;
     g_current.segments.push_back(seg);
     g_recording = true;
+    g_holding = g_judging = false;
     g_updates = g_inUpdate ? 1 : 0;  // started inside an update: the next one is its first
 }
+
+namespace {
+// A move of the pointer changes, most of the time, only where the pointer is:
+// the tree reads that point again only when a button or a key comes (every
+// press and release brings a move to its own point first), and no update step
+// reads it. What a move with no button held can change besides (which control
+// is hovered, the Menu button lit, the hero greeting it), and on the board a
+// move with the button held (a drag reaching far enough to swap), is summed up
+// in hoverSignature; the leaves it flashes in passing and the turn cursor it
+// moves are pictures only (no rule reads them), and are left out. A
+// move that changes none of it is held back, and written only if it is still
+// the last move when the next event comes. A hand that keeps the mouse moving
+// over a 10-minute game would otherwise write a line for each of up to 24,000
+// steps. Sliders and lists follow a held button on other pages: there every
+// such move is written.
+uint64_t hoverSignature() {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](int64_t v) { h = (h ^ (uint64_t)v) * 1099511628211ull; };
+    struct Walk {
+        static void tree(const ieWnd* w, decltype(mix)& m) {
+            m(w->selected), m(w->state);
+            for (int i = 0; i < WND_MAX_CHILDREN && w->children[i]; ++i) tree(w->children[i], m);
+        }
+    };
+    if (const ieWnd* root = appGetRoot()) Walk::tree(root, mix);
+    if (const GameWnd* b = gameBoard) {
+        mix(b->menuHover), mix(b->field.idleSteps), mix(b->dragArmed), mix(b->field.selX), mix(b->field.selY);
+        mix(b->field.state);
+    }
+    const Hero& hero = heroGet();
+    mix(hero.state), mix(hero.tick), mix(hero.rng.seed);
+    return h;
+}
+
+void keep(const recEvent& e) {
+    std::vector<recEvent>& ev = segment().events;
+    if ((long)ev.size() >= REC_MAX_EVENTS / 2) return;  // a runaway game: the recording stops growing
+    ev.push_back(e);
+}
+
+void keepHeldMove() {
+    if (g_holding) keep(g_heldMove);
+    g_holding = false;
+}
+}  // namespace
 
 void recNoteEvent(int kind, int a, int b) {
     if (!g_recording || g_playback) return;
     if (kind != HOST_MSG_KEYDOWN && kind != HOST_MSG_KEYUP && kind != HOST_MSG_CHAR && kind != HOST_MSG_MOUSEMOVE) return;
-    std::vector<recEvent>& ev = segment().events;
-    if ((long)ev.size() >= REC_MAX_EVENTS / 2) return;  // a runaway game: the recording stops growing
     recEvent e;
     e.step = g_updates;
     e.kind = kind, e.a = a, e.b = b;
-    ev.push_back(e);
+    const ieWnd* root = appGetRoot();
+    bool boardOnTop = gameBoard && root && root->SelectedChild() == gameBoard;
+    if (kind == HOST_MSG_MOUSEMOVE && (a == 0 || boardOnTop)) {
+        g_judged = e;
+        g_judging = true;
+        g_hoverBefore = hoverSignature();
+        return;
+    }
+    keepHeldMove();
+    keep(e);
+}
+
+void recNoteDelivered() {
+    if (!g_judging) return;
+    g_judging = false;
+    if (!g_recording || g_playback) return;
+    if (hoverSignature() != g_hoverBefore) {
+        g_holding = false;  // this move stands for the one held before it
+        keep(g_judged);
+    } else {
+        g_heldMove = g_judged;
+        g_holding = true;
+    }
 }
 
 // An update of another length than 25 ms is kept as an event of its own
@@ -463,6 +535,7 @@ void recUpdateRunning(bool on) { g_inUpdate = on; }
 void recSetFinishedListener(void (*fn)(const recRecording&)) { g_finishedListener = fn; }
 
 recRecording recFinished(int32_t score, const char* name) {
+    if (g_recording && !g_current.segments.empty()) keepHeldMove();
     recRecording r = g_current;
     if (r.segments.empty()) return r;
     r.segments.back().endStep = g_updates;
@@ -492,7 +565,9 @@ void recApplyStart(const recStart& s) {
     b.level = s.level;
     b.field.levelStartScore = s.startScore;
     b.enteredScore = s.entered;
-    if (s.leafSet != b.leafSet && s.leafSet > 0) b.loadKindImages(s.leafSet, false);
+    // The main menu loads the set's pictures; a recording run on its own
+    // (--watch, --verify, --script) starts before any menu was shown.
+    if (s.leafSet > 0) b.loadKindImages(s.leafSet, false);
     b.leafSet = s.leafSet;
     b.field.rng.seed = s.seed;
     b.field.stepCounter = s.stepCounter;

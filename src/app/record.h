@@ -95,8 +95,10 @@ bool recLoad(const char* path, recRecording* out, std::string* error);
 // --- the recorder (always on) ---
 // A game starts: called by the screens just before they start it.
 void recGameStarting(int continued);
-// Every event the window tree gets, and every update step of the root.
+// Every event the window tree gets (recNoteDelivered right after the tree
+// had it), and every update step of the root.
 void recNoteEvent(int kind, int a, int b);
+void recNoteDelivered();
 void recNoteUpdate(int ms);
 // The game entered the high-score table with score under name: the
 // recording so far, ended there.

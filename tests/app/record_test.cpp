@@ -8,6 +8,7 @@
 #include "app/record_store.h"
 #include "common/in_process.h"
 #include "common/program_run.h"
+#include "common/shot.h"
 #include "host/host.h"
 
 #include <algorithm>
@@ -264,26 +265,80 @@ const char* kOnePlayer = "[main]\nnum_user=1\ncurrent_user=0\n[0]\nname=Robin\ns
 
 // A game started and played by script, then given up: its recording, run as
 // a script itself, shows the same boards at the same moments of the game.
+// The pointer wanders between the taps with no button held (over leaves, onto
+// the Menu button, which the hero greets, off the field), then the arrow keys
+// and Enter tap where it rests: most of those moves are left out of the
+// recording, and the game still comes out the same.
 TEST_F(RecordedProgram, RunAsAScriptItGivesTheSameDumps) {
     put("profiles.ini", kOnePlayer);
     // Loading page, "Play", "Classic"; the game starts at step 95.
     std::string play = "10 key enter\n50 key enter\n95 key enter\n";
-    const long starts = 95;
+    // The key at step 95 starts the game; the game's first step, the step of
+    // the recording's start line, is the next one.
+    const long gameStep = 96;
     const long dumps[] = {150, 230, 333, 420};
     std::string moves = "201 tap 145 120\n205 tap 170 120\n260 drag 95 95 120 95\n300 key right\n302 key enter\n";
+    int wandered = 0;
+    auto wander = [&](long from, int x0, int y0, int x1, int y1, int steps) {
+        for (int i = 0; i <= steps; ++i, ++wandered)
+            moves += std::to_string(from + i) + " move " + std::to_string(x0 + (x1 - x0) * i / steps) + " " +
+                     std::to_string(y0 + (y1 - y0) * i / steps) + "\n";
+    };
+    wander(110, 30, 100, 300, 40, 40);   // across a row of leaves to the Menu button
+    wander(151, 300, 40, 60, 190, 40);   // and back down over the field
+    wander(265, 200, 60, 40, 210, 30);   // after the drag, to rest on a leaf
+    wander(340, 40, 210, 310, 10, 60);   // off the field at the end
+    // The pictures show what the pointer did to the plates beside the field
+    // (the Menu button lit while the pointer is on it; the falling leaves,
+    // which a recording need not repeat, pass behind the plates). The leaves
+    // it flashed on its way are not in the recording: they change nothing.
+    const long shots[] = {153, 175, 290, 305, 380};
     for (long d : dumps) play += std::to_string(d) + " dump game" + std::to_string(d) + ".txt\n";
+    for (long d : shots) play += std::to_string(d) + " shot game" + std::to_string(d) + ".png\n";
     play += moves + "430 key escape\n470 key down\n473 key enter\n510 key enter\n";
     ASSERT_EQ(run(play, 560), 0) << errText;
     ASSERT_TRUE(exists(recStoreName(0, 0))) << "the given-up game did not enter the table";
     std::string rec = read(recStoreName(0, 0));
+    long moveLines = 0;
+    for (size_t at = rec.find(" m 0 "); at != std::string::npos; at = rec.find(" m 0 ", at + 1)) ++moveLines;
+    EXPECT_GT(moveLines, 0);
+    EXPECT_LT(moveLines, wandered / 2) << rec;
     for (long d : dumps)
-        rec += std::to_string(d - starts + REC_FIRST_STEP) + " dump again" + std::to_string(d) + ".txt\n";
+        rec += std::to_string(d - gameStep + REC_FIRST_STEP) + " dump again" + std::to_string(d) + ".txt\n";
+    for (long d : shots)
+        rec += std::to_string(d - gameStep + REC_FIRST_STEP) + " shot again" + std::to_string(d) + ".png\n";
     put("rec.txt", rec);
     ASSERT_EQ(runProgram("--script rec.txt --steps 600"), 0) << errText;
     for (long d : dumps) {
         std::string want = read("game" + std::to_string(d) + ".txt");
         EXPECT_NE(want, "<missing>");
         EXPECT_EQ(read("again" + std::to_string(d) + ".txt"), want) << "step " << d;
+    }
+    // Inside the score, move-count and Menu plates (falling leaves show in
+    // the gaps between them).
+    auto plates = [&](const std::string& file) {
+        static const int inside[][4] = {{230, 5, 315, 24}, {230, 30, 272, 49}, {277, 30, 317, 49}};
+        std::vector<uint8_t> px = shotPixels(path(file)), out;
+        if (px.empty()) return out;
+        for (const auto& r : inside)
+            for (int y = r[1]; y < r[3]; ++y)
+                for (int x = r[0]; x < r[2]; ++x)
+                    out.insert(out.end(), &px[(y * 320 + x) * 3], &px[(y * 320 + x) * 3 + 3]);
+        return out;
+    };
+    for (long d : shots) {
+        std::vector<uint8_t> want = plates("game" + std::to_string(d) + ".png");
+        ASSERT_FALSE(want.empty()) << "step " << d;
+        EXPECT_TRUE(plates("again" + std::to_string(d) + ".png") == want) << "the plates at step " << d;
+        // The whole picture differs only where falling leaves and the flashes
+        // of leaves the pointer passed over do (a run of a recording on its
+        // own once showed the field without its leaves: half the picture).
+        std::vector<uint8_t> live = shotPixels(path("game" + std::to_string(d) + ".png"));
+        std::vector<uint8_t> again = shotPixels(path("again" + std::to_string(d) + ".png"));
+        ASSERT_EQ(live.size(), again.size());
+        long differ = 0;
+        for (size_t i = 0; i < live.size(); i += 3) differ += !std::equal(&live[i], &live[i] + 3, &again[i]);
+        EXPECT_LT(differ, 320 * 240 / 10) << "pixels differing at step " << d;
     }
 }
 
