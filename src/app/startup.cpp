@@ -1,9 +1,13 @@
 // Start-up and shutdown.
 #include "app/app.h"
 #include "app/startup.h"
+#include "app/record.h"
 #include "app/record_store.h"
+#include "app/watch.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "core/mem.h"
 #include "core/log.h"
@@ -27,6 +31,33 @@
 #include "ui/root.h"
 
 static ieRootWnd* root;
+
+// The recorder's side of the pages' seam (screens/screens.h).
+static int submitRecordedGame(int32_t score, const char* name, int mode, int scheme, int entered) {
+    recRecording game = recFinished(score, name && name[0] ? name : HISCORE_DEFAULT_NAME);
+    return recStoreSubmit(game, score, name, mode, scheme, entered);
+}
+
+static bool watchRecordedRow(int table, int row, void (*done)()) {
+    std::vector<recRecording> list(1);
+    std::string err;
+    if (!recLoad(filePath(recStoreName(table, row).c_str()), &list[0], &err)) {
+        errPrint("%s\n", err.c_str());
+        return false;
+    }
+    watchStart(list, done);
+    return true;
+}
+
+static void connectRecorder() {
+    screenRecorderSeam& seam = screenRecorder();
+    seam.gameStarting = recGameStarting;
+    seam.playingBack = recPlayingBack;
+    seam.playbackEntered = recPlaybackEntered;
+    seam.submitGame = submitRecordedGame;
+    seam.rowRecorded = recStoreHas;
+    seam.watchRow = watchRecordedRow;
+}
 
 ieRootWnd* appRootWnd() { return root; }
 GameWnd* appGameWnd() { return gameBoard; }
@@ -85,6 +116,7 @@ void appInit() {
 
     hiscoreLoad();
     recStoreClean();
+    connectRecorder();
     appTrace("high scores");
     appProgress(0.1f);
 

@@ -9,8 +9,6 @@
 #include <initializer_list>
 #include <new>
 
-#include "app/record_store.h"
-#include "app/watch.h"
 #include "core/log.h"
 #include "core/names.h"
 #include "chars/hero.h"
@@ -118,7 +116,7 @@ ScorePage::ScorePage(int pageNumber) : page(pageNumber) {
                                           SCREEN_FONT_GAME);
             cells[column][r][0] = nameCell;
             cells[column][r][1] = scoreCell;
-            recorded[column][r] = recStoreHas(table, r);
+            recorded[column][r] = screenRecorder().rowRecorded && screenRecorder().rowRecorded(table, r);
             for (ieWnd* c : {nameCell, scoreCell})
                 if (c) {
                     c->y = (int16_t)(c->y + SCORE_ROW_STEP * r);
@@ -193,17 +191,17 @@ bool ScorePage::watchRow(int column, int row) {
     if (!r || !gameBoard || gameUnder(r) || column < 0 || column > 1 || row < 0 || row >= HISCORE_ENTRIES ||
         !recorded[column][row])
         return false;
-    std::vector<recRecording> list(1);
-    std::string err;
-    if (!recLoad(filePath(recStoreName(page + 3 * column, row).c_str()), &list[0], &err)) {
-        errPrint("%s\n", err.c_str());
-        return false;
-    }
+    if (!screenRecorder().watchRow) return false;
+    // What watching may change, kept to be given back when it ends (and at
+    // once when the recording cannot be read).
+    const int pageBefore = g_watchedPage, leafSetBefore = g_leafSetBefore;
+    const ProfileTable profilesBefore = g_profilesBefore;
     g_watchedPage = page;
     g_leafSetBefore = gameBoard->leafSet;
     g_profilesBefore = profTable;
-    watchStart(list, backToScores);
-    return true;
+    if (screenRecorder().watchRow(page + 3 * column, row, backToScores)) return true;
+    g_watchedPage = pageBefore, g_leafSetBefore = leafSetBefore, g_profilesBefore = profilesBefore;
+    return false;
 }
 
 int ScorePage::KeyDown(int key, int data) {

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/record.h"
-#include "app/record_store.h"
 #include "chars/hiscore.h"
 #include "game/game_wnd.h"
 #include "res/lang.h"
@@ -41,7 +39,7 @@ void progressClear(Profile& p, int mode, int scheme) {
 Profile* progressCurrentProfile() { return profCurrent(&profTable); }
 
 void screenSaveProgress(int noHistory) {
-    if (recPlayingBack()) return;  // a game watched again changes no profile
+    if (screenPlayingBack()) return;  // a game watched again changes no profile
     Profile* p = progressCurrentProfile();
     if (!p || !gameBoard) return;
     const GameWnd& b = *gameBoard;
@@ -50,17 +48,25 @@ void screenSaveProgress(int noHistory) {
     if (slotOk(b.field.mode, b.field.scheme)) p->entered[b.field.scheme][b.field.mode] = b.enteredScore;
 }
 
+screenRecorderSeam& screenRecorder() {
+    static screenRecorderSeam seam;
+    return seam;
+}
+
+bool screenPlayingBack() { return screenRecorder().playingBack && screenRecorder().playingBack(); }
+
 void screenSubmitScore() {
     if (!gameBoard) return;
     GameWnd& b = *gameBoard;
-    if (recPlayingBack()) {
-        recPlaybackEntered(b.field.score);
+    const screenRecorderSeam& rec = screenRecorder();
+    if (screenPlayingBack()) {
+        if (rec.playbackEntered) rec.playbackEntered(b.field.score);
         return;
     }
     const Profile* p = progressCurrentProfile();
     const char* name = p ? p->name : nullptr;
-    recRecording game = recFinished(b.field.score, name && name[0] ? name : HISCORE_DEFAULT_NAME);
-    b.enteredScore = recStoreSubmit(game, b.field.score, name, b.field.mode, b.field.scheme, b.enteredScore);
+    b.enteredScore = rec.submitGame ? rec.submitGame(b.field.score, name, b.field.mode, b.field.scheme, b.enteredScore)
+                                    : hiscoreSubmitGame(b.field.score, name, b.field.mode, b.field.scheme, b.enteredScore);
 }
 
 int screenRecordPlace() {
@@ -86,7 +92,7 @@ void screenRecordTexts(int place, char* title, char* placeText, int size) {
 }
 
 void screenClearProgress() {
-    if (recPlayingBack()) return;
+    if (screenPlayingBack()) return;
     Profile* p = progressCurrentProfile();
     if (!p || !gameBoard) return;
     progressClear(*p, gameBoard->field.mode, gameBoard->field.scheme);

@@ -6,6 +6,7 @@
 // returns null when the screen cannot be allocated, and opening null does
 // nothing (PushScreen/AddChild ignore it).
 #pragma once
+#include <cstdint>
 
 class ieWnd;
 class ieRootWnd;
@@ -57,6 +58,25 @@ void screenClearProgress();
 // The board's score offered to the high-score table for the current player;
 // a game that has a row already (given up, then continued) keeps one row.
 void screenSubmitScore();
+
+// What the pages ask of the game recorder, which sits above them (src/app):
+// the program's start-up fills these in. Left empty (tests of the pages
+// alone), no game is recorded or watched and a score enters its table as it
+// did before games were recorded.
+struct screenRecorderSeam {
+    void (*gameStarting)(int continued) = nullptr;  // just before a game starts
+    bool (*playingBack)() = nullptr;                // a recording drives the board
+    void (*playbackEntered)(int32_t score) = nullptr;
+    // A finished game enters its table together with its recording; returns
+    // what hiscoreSubmitGame returns.
+    int (*submitGame)(int32_t score, const char* name, int mode, int scheme, int entered) = nullptr;
+    bool (*rowRecorded)(int table, int row) = nullptr;
+    // Plays the recording of a row (done runs when it ends or the player
+    // leaves); false when there is none or it cannot be read.
+    bool (*watchRow)(int table, int row, void (*done)()) = nullptr;
+};
+screenRecorderSeam& screenRecorder();
+bool screenPlayingBack();  // false without a recorder
 // The place (0..9) that submitting the board's score now would give the game
 // in its high-score table when that is news (it enters, or its row rises);
 // -1 otherwise.

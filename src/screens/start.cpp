@@ -3,7 +3,6 @@
 
 #include <new>
 
-#include "app/record.h"
 #include "core/names.h"
 #include "chars/hero.h"
 #include "game/game_wnd.h"
@@ -32,7 +31,7 @@ static void startBoardLevel() {
 }
 
 void screenContinueGame() {
-    recGameStarting(1);
+    if (screenRecorder().gameStarting) screenRecorder().gameStarting(1);
     if (ieRootWnd* r = screenRoot()) r->KeepOnly(gameBoard);
     if (!gameBoard) return;
     int n = gameBoard->level;
@@ -42,7 +41,7 @@ void screenContinueGame() {
 
 void screenStartNewGame() {
     if (!gameBoard) return;
-    recGameStarting(0);
+    if (screenRecorder().gameStarting) screenRecorder().gameStarting(0);
     screenResetGameStart();
     startBoardLevel();
     heroEvent(HERO_IDLE_LOOP, 46);
